@@ -10,12 +10,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <stdexcept>
+#include <unistd.h>
 
 using zqx::test::ArgEcho;
 
@@ -205,6 +207,34 @@ private Q_SLOTS:
         QVERIFY(echo.waitForRecord().contains("pid"));
         QVERIFY(zqx::processExists("zqximg.exe"));
         QVERIFY(zqx::processExists("ZQXIMG.EXE"));
+    }
+
+    void processExistsLooksAtThisUsersProgramsOnly()
+    {
+        if (::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("starting a program as another user needs root and setpriv");
+        // A folder the other user can enter and write the record into.
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)); // everyone reads, writes, enters
+        const QString img = copyOfArgEcho(dir, "ZQXIMG");
+        ArgEcho echo(dir.filePath("nobody.json"));
+        echo.sleepMs(-1);
+        QProcess other;
+        other.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", img});
+        QVERIFY(other.waitForStarted());
+        QVERIFY(echo.waitForRecord().contains("pid"));
+
+        const auto process = zqx::platform::ProcessTable::find(other.processId());
+        QVERIFY(process.has_value());
+        QCOMPARE(process->fileName, QString("ZQXIMG"));
+        QCOMPARE(process->uid, 65534u);
+        QVERIFY(!zqx::processExists("ZQXIMG.exe"));
+        QString user, domain;
+        QVERIFY(zqx::GetUserAndDomainFromPID(other.processId(), user, domain));
+        QCOMPARE(user, zqx::platform::ProcessTable::userName(65534));
+
+        other.kill();
+        other.waitForFinished();
     }
 
     void closeApplicationEndsOnlyWhatThisInstanceStarted()

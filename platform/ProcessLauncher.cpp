@@ -101,8 +101,9 @@ void signalIfStillOurs(const Tracked &entry, int signal)
         ::close(pidfd);
         return;
     }
-    if (errno != ENOSYS)
+    if (errno == ESRCH)
         return; // the process is gone
+    // Kernels without pidfds, or sandboxes that refuse the call.
 #endif
     if (stillOurs(entry))
         ::kill(pid, signal);

@@ -13,6 +13,12 @@ QString &overrideDir()
     return dir;
 }
 
+QString &programDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+
 QString withSlash(QString path)
 {
     if (!path.endsWith(QLatin1Char('/')))
@@ -23,6 +29,8 @@ QString withSlash(QString path)
 
 QString programDir()
 {
+    if (!programDirOverride().isEmpty())
+        return withSlash(programDirOverride());
     QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                : QDir::currentPath();
     return withSlash(dir);
@@ -42,6 +50,11 @@ QString userDataDir()
 void setUserDataDir(const QString &dir)
 {
     overrideDir() = dir;
+}
+
+void setProgramDir(const QString &dir)
+{
+    programDirOverride() = dir;
 }
 
 } // namespace zqx::paths

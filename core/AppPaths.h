@@ -11,8 +11,14 @@
 namespace zqx::paths {
 
 // Folder of the running executable, with a trailing '/'. Read-only material
-// (blank forms, list files, sounds, help) is looked up here.
+// (blank forms, list files, sounds, help) and the companion programs are
+// looked up here.
 QString programDir();
+
+// Points programDir() somewhere else for the rest of the process (tests that
+// put stand-in companion programs in a folder of their own); an empty path
+// returns to the default.
+void setProgramDir(const QString &dir);
 
 // Per-user writable folder with a trailing '/', created on first use:
 // $ZQX_DATA_DIR when set, else "ZQX" under the XDG data home.

@@ -1,0 +1,21 @@
+#pragma once
+#include "core/MessageService.h"
+
+#include <QDialog>
+
+namespace zqx {
+
+// The window of one message: icon, bold title, text and the requested buttons
+// in a row. Each button ends the dialog with its result; Esc and the close
+// box end it with mrCancel, whichever buttons it has. Children carry the
+// object names lblIcon, lblTitle, lblText and btnOk, btnYes, btnNo,
+// btnCancel, btnRetry, btnClose.
+class TaskDialogWindow : public QDialog
+{
+public:
+    explicit TaskDialogWindow(const MessageRequest &request, QWidget *parent = nullptr);
+
+    void reject() override;
+};
+
+} // namespace zqx

@@ -1,0 +1,59 @@
+#include "ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QWidget>
+
+namespace zqx::test {
+
+ModalDriver::ModalDriver(Action action, int safetyTimeoutMs)
+    : m_action(std::move(action))
+{
+    m_poll.setInterval(5);
+    connect(&m_poll, &QTimer::timeout, this, &ModalDriver::poll);
+    m_poll.start();
+    m_safety.setSingleShot(true);
+    connect(&m_safety, &QTimer::timeout, this, &ModalDriver::giveUp);
+    m_safety.start(safetyTimeoutMs);
+}
+
+QAbstractButton *ModalDriver::findButton(QWidget *window, const QString &text)
+{
+    if (!window)
+        return nullptr;
+    const auto buttons = window->findChildren<QAbstractButton *>();
+    for (QAbstractButton *b : buttons) {
+        QString shown = b->text();
+        shown.remove(QLatin1Char('&'));
+        if (shown == text)
+            return b;
+    }
+    return nullptr;
+}
+
+void ModalDriver::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    m_poll.stop();
+    m_acted = true;
+    m_action(modal);
+}
+
+void ModalDriver::giveUp()
+{
+    m_poll.stop();
+    m_timedOut = true;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+}
+
+} // namespace zqx::test

@@ -1,6 +1,6 @@
 #include "Money.h"
 
-#include "UtilityErrors.h"
+#include "Errors.h"
 
 #include <limits>
 

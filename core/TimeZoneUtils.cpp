@@ -1,6 +1,6 @@
 #include "TimeZoneUtils.h"
 
-#include "UtilityErrors.h"
+#include "Errors.h"
 
 namespace zqx {
 

@@ -1,6 +1,6 @@
 #include "Utils.h"
 
-#include "UtilityErrors.h"
+#include "Errors.h"
 
 #include <QLocale>
 

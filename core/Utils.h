@@ -10,7 +10,7 @@ class QLocale;
 
 // Plain helpers without state that screens and rules share: numbers in words,
 // text clean-up, phone numbers, tolerant number parsing, ages and dates.
-// Errors are raised as the exceptions of core/UtilityErrors.h.
+// Errors are raised as the exceptions of core/Errors.h.
 namespace zqx {
 
 // ---- numbers and words

@@ -1,7 +1,7 @@
 #include "VersionInfo.h"
 
 #include "AppPaths.h"
-#include "UtilityErrors.h"
+#include "Errors.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

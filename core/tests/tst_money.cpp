@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 #include "core/Money.h"
-#include "core/UtilityErrors.h"
+#include "core/Errors.h"
 
 #include <QtTest>
 

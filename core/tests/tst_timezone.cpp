@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 #include "core/TimeZoneUtils.h"
-#include "core/UtilityErrors.h"
+#include "core/Errors.h"
 
 #include <QtTest>
 

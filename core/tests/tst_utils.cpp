@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "core/UtilityErrors.h"
+#include "core/Errors.h"
 #include "core/Utils.h"
 
 #include <QLocale>

@@ -52,6 +52,7 @@ DOMAINS = [
         ("D_STR_255", "VARCHAR(255)"),
         ("D_STR_1000", "VARCHAR(1000)"),
         ("D_STR_2000", "VARCHAR(2000)"),
+        ("D_STR_4000", "VARCHAR(4000)"),
         ("D_AL3_STR_015", "VARCHAR(15)"),
         ("D_AL3_STR_040", "VARCHAR(40)"),
         ("D_AL3_STR_075", "VARCHAR(75)"),
@@ -126,10 +127,9 @@ def domain_kind(dtype):
 # --------------------------------------------------------------------------
 
 class Table:
-    def __init__(self, name, why, cols, key="PK_ID", gen=None, parent=None,
+    def __init__(self, name, cols, key="PK_ID", gen=None, parent=None,
                  parent_col="FK_ID", uniques=(), indexes=(), nogen=False):
         self.name = name
-        self.why = why
         self.cols = []
         for line in cols.strip().splitlines():
             line = line.strip()
@@ -219,7 +219,7 @@ def policy_cols(extra, effectivetime=None, datelast=False, business_type="D_STR_
 
 
 def endorsement(name, parent, feddt):
-    return Table(name, None, """
+    return Table(name, """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         FRMNO D_STR_010
@@ -233,7 +233,7 @@ def endorsement(name, parent, feddt):
 
 
 def holders(name, parent):
-    return Table(name, None, """
+    return Table(name, """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         CERTHOLDER D_STR_080
@@ -250,7 +250,7 @@ def holders(name, parent):
 
 
 def remarks(name, parent):
-    return Table(name, None, """
+    return Table(name, """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         TRANSNO D_NUM_BIGINT
@@ -262,7 +262,7 @@ def remarks(name, parent):
 
 
 def fees(name, parent):
-    return Table(name, None, """
+    return Table(name, """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         FEE_TYPE D_STR_050
@@ -285,7 +285,7 @@ HOUSEHOLD_COUNTS = "\n".join(
 
 group("Accounts and their members: the centre of all work; every account-level "
       "row carries the account's PK_ID in FK_ID",
-    Table("HOUSEHOLD", None, """
+    Table("HOUSEHOLD", """
         PK_ID D_KEY_PRIMARY NOT NULL
         STATUS D_STATUS
         ENTITYNAME D_STR_080
@@ -336,7 +336,7 @@ group("Accounts and their members: the centre of all work; every account-level "
           indexes=[("IDX_HOUSEHOLD_NAME", "LASTNAME, FIRSTNAME"),
                    ("IDX_HOUSEHOLD_STATUS", "STATUS"),
                    ("IDX_HOUSEHOLD_PHONE", "PHONE")]),
-    Table("FAMILYMEMBERS", None, """
+    Table("FAMILYMEMBERS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         LASTNAME D_NAME_LAST
@@ -382,7 +382,7 @@ group("Accounts and their members: the centre of all work; every account-level "
 
 group("Users of the program, their rights ('Y' grants) and password hash; the "
       "key is the three-character user code",
-    Table("PRODUCERS", None, """
+    Table("PRODUCERS", """
         PK_PRODUCERS D_ID_PRODUCER NOT NULL
         PRODUCERNAME D_STR_062
         STATUS D_STATUS
@@ -419,7 +419,7 @@ group("Users of the program, their rights ('Y' grants) and password hash; the "
 )
 
 group("Tasks of the office, one row per task of an account",
-    Table("PENDING", None, """
+    Table("PENDING", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         ITEM_SATISFIED D_BOOL_ALLOW_NULL
@@ -445,7 +445,7 @@ group("Tasks of the office, one row per task of an account",
 
 group("Account activity: the activity log, claims, premium finance, stored "
       "e-mails and the audit trail of user actions",
-    Table("ACTIVITYLOG", None, """
+    Table("ACTIVITYLOG", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         FK_MEMBER_ID D_KEY_FOREIGN
@@ -457,7 +457,7 @@ group("Account activity: the activity log, claims, premium finance, stored "
         USER_FOR_LOGGING D_STR_030
     """, parent="HOUSEHOLD", indexes=[("IDX_ACTIVITYLOG_DATESTAMP", "DATESTAMP"),
                                       ("IDX_ACTIVITYLOG_MEMBER", "FK_MEMBER_ID")]),
-    Table("CLAIMREC", None, """
+    Table("CLAIMREC", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         POLTYPE D_STR_030
@@ -470,7 +470,7 @@ group("Account activity: the activity log, claims, premium finance, stored "
         CARRIER D_STR_080
         USER_FOR_LOGGING D_STR_030
     """, parent="HOUSEHOLD"),
-    Table("PREMFINANCE", None, """
+    Table("PREMFINANCE", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         COMPANY D_STR_080
@@ -482,7 +482,7 @@ group("Account activity: the activity log, claims, premium finance, stored "
         NBRPYMTS D_NUM_SMALLINT
         PAYDAY D_NUM_SMALLINT
     """, parent="HOUSEHOLD"),
-    Table("PREMFINANCEPOLICIES", None, """
+    Table("PREMFINANCEPOLICIES", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         POLTYPE D_STR_030
@@ -492,7 +492,7 @@ group("Account activity: the activity log, claims, premium finance, stored "
         POLTYPEDETAIL D_STR_050
         POLPERIOD D_NUM_SMALLINT
     """, parent="PREMFINANCE"),
-    Table("EMAIL_FILES", None, """
+    Table("EMAIL_FILES", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         MEMBER_LINK D_KEY_FOREIGN
@@ -505,7 +505,7 @@ group("Account activity: the activity log, claims, premium finance, stored "
         COMMENT D_BLOB_TEXT
         USER_FOR_LOGGING D_STR_030
     """, parent="HOUSEHOLD"),
-    Table("DATABASE_EVENT_HISTORY", None, """
+    Table("DATABASE_EVENT_HISTORY", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN DEFAULT 0 NOT NULL
         USERID D_ID_USER NOT NULL
@@ -517,7 +517,7 @@ group("Account activity: the activity log, claims, premium finance, stored "
 )
 
 group("Internal messages, calendar events and the office card file",
-    Table("BUCKSLIPS", None, """
+    Table("BUCKSLIPS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         TOCOL D_ID_PRODUCER
         FROMCOL D_STR_062
@@ -534,7 +534,7 @@ group("Internal messages, calendar events and the office card file",
         WILLCALL D_BOOL_ALLOW_NULL
         URGENT D_BOOL_ALLOW_NULL
     """, indexes=[("IDX_BUCKSLIPS_TOCOL", "TOCOL, MSGREAD")]),
-    Table("SCHEDULER", None, """
+    Table("SCHEDULER", """
         EVENTID D_KEY_PRIMARY NOT NULL
         EVENTSTART D_TIMESTAMP
         EVENTFINISH D_TIMESTAMP
@@ -555,7 +555,7 @@ group("Internal messages, calendar events and the office card file",
         RESOURCEID D_ID_PRODUCER
     """, key="EVENTID", indexes=[("IDX_SCHEDULER_START", "EVENTSTART"),
                                  ("IDX_SCHEDULER_RESOURCE", "RESOURCEID")]),
-    Table("CARDS", None, """
+    Table("CARDS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         GROUPCOL D_STR_050
         BUSINESS D_STR_080
@@ -579,7 +579,7 @@ group("Internal messages, calendar events and the office card file",
 )
 
 group("Insurance companies, brokers and the other lists the agency keeps",
-    Table("CARRIERS", None, """
+    Table("CARRIERS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         CARRIER D_STR_080
         ADDRESS1 D_STR_050
@@ -596,7 +596,7 @@ group("Insurance companies, brokers and the other lists the agency keeps",
         PARENT_COMPANY D_STR_080
         POLNUMSUFFIXCOUNT D_NUM_SMALLINT CHECK (POLNUMSUFFIXCOUNT IS NULL OR POLNUMSUFFIXCOUNT <= 4)
     """, uniques=[("IDX_CARRIERS_CARRIER", "CARRIER")]),
-    Table("CARRIERS_UW", None, """
+    Table("CARRIERS_UW", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         UNDERWRITERNAME D_STR_070
@@ -606,13 +606,13 @@ group("Insurance companies, brokers and the other lists the agency keeps",
         UNDERWRITEREMAIL D_STR_080
         NOTES D_STR_255
     """, parent="CARRIERS"),
-    Table("MASTER_NAIC_LIST", None, """
+    Table("MASTER_NAIC_LIST", """
         PK_ID D_KEY_PRIMARY NOT NULL
         NAIC_GROUP_CODE D_STR_010
         CARRIER D_STR_080
         NAIC_CODE D_STR_010
     """, indexes=[("IDX_MASTER_NAIC_LIST_CARRIER", "CARRIER")]),
-    Table("BROKERLIST", None, """
+    Table("BROKERLIST", """
         PK_ID D_KEY_PRIMARY NOT NULL
         COMPANYNAME D_STR_080
         ADDRESS1 D_STR_050
@@ -623,7 +623,7 @@ group("Insurance companies, brokers and the other lists the agency keeps",
         WEBADDRESS D_STR_128
         USER_FOR_LOGGING D_STR_030
     """, uniques=[("IDX_BROKERLIST_COMPANYNAME", "COMPANYNAME")]),
-    Table("BROKERLIST_CONTACTS", None, """
+    Table("BROKERLIST_CONTACTS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         CONTACTNAME D_STR_070
@@ -633,7 +633,7 @@ group("Insurance companies, brokers and the other lists the agency keeps",
         CONTACTEMAIL D_STR_080
         NOTES D_STR_255
     """, gen="GEN_BROKERCONTACT_ID", parent="BROKERLIST"),
-    Table("LOOKUPLIENHOLDER", None, """
+    Table("LOOKUPLIENHOLDER", """
         PK_ID D_KEY_PRIMARY NOT NULL
         LIENHOLDER D_STR_080
         ADDRESS1 D_STR_050
@@ -645,7 +645,7 @@ group("Insurance companies, brokers and the other lists the agency keeps",
         EMAIL D_EMAIL
         USER_FOR_LOGGING D_STR_030
     """),
-    Table("PREMFINANCECOMPANIES", None, """
+    Table("PREMFINANCECOMPANIES", """
         PK_ID D_KEY_PRIMARY NOT NULL
         COMPANY D_STR_080
         ADDRESS1 D_STR_050
@@ -655,7 +655,7 @@ group("Insurance companies, brokers and the other lists the agency keeps",
         PHONE D_STR_018
         FAX D_STR_018
     """),
-    Table("MANAGEMENTCO", None, """
+    Table("MANAGEMENTCO", """
         PK_ID D_KEY_PRIMARY NOT NULL
         MANCONAME D_STR_080
         ADDRESS1 D_STR_050
@@ -665,13 +665,13 @@ group("Insurance companies, brokers and the other lists the agency keeps",
         PHONE D_STR_018
         FAX D_STR_018
     """),
-    Table("ZIPS", None, """
+    Table("ZIPS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         ZIP D_STR_010
         CITY D_STR_030
         STATE D_STR_002
     """, indexes=[("IDX_ZIPS_ZIP", "ZIP")]),
-    Table("CERTHOLDERS", None, """
+    Table("CERTHOLDERS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         CERTHOLDER D_STR_080
         ADDRESS1 D_STR_050
@@ -685,13 +685,29 @@ group("Insurance companies, brokers and the other lists the agency keeps",
     """, uniques=[("IDX_CERTHOLDERS_NAME", "COMPUTED BY (UPPER(CERTHOLDER))")]),
     # Auto makes and models; rows get an account key from the shared
     # new-row rule although they belong to no account.
-    Table("MODELS", None, """
+    Table("MODELS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN
         MAKE D_STR_030
         MODEL D_STR_030
     """, indexes=[("IDX_MODELS_MAKE", "MAKE, MODEL")]),
-    Table("ENDORSEMENTLIST", None, """
+    # Named coverage profiles for new vehicles.
+    Table("AUTODEFAULTS", """
+        PK_ID D_KEY_PRIMARY NOT NULL
+        NAME D_STR_050
+        BI D_STR_015
+        PD D_STR_015
+        UM D_STR_015
+        UIM D_STR_015
+        UMPD D_STR_015
+        COMP D_STR_015
+        COLL D_STR_015
+        MED D_STR_015
+        PIP D_STR_015
+        TOW D_STR_015
+        RENT D_STR_015
+    """),
+    Table("ENDORSEMENTLIST", """
         PK_ID D_KEY_PRIMARY NOT NULL
         POLICYTYPE D_STR_010
         FRMNO D_STR_010
@@ -699,7 +715,7 @@ group("Insurance companies, brokers and the other lists the agency keeps",
         FEDDT D_STR_010
         DEREF D_STR_002
     """),
-    Table("POLICYDAT", None, """
+    Table("POLICYDAT", """
         PK_ID D_KEY_PRIMARY NOT NULL
         CARRIERNAME D_STR_080
         RISKCLASS D_STR_030
@@ -723,33 +739,42 @@ group("Insurance companies, brokers and the other lists the agency keeps",
         RENTIER3PCT D_NUM_PERCENT
         RENTIER4PCT D_NUM_PERCENT
         RENTIER5PCT D_NUM_PERCENT
-    """, indexes=[("IDX_POLICYDAT_CARRIER", "CARRIERNAME, RISKCLASS")]),
+        NEWTIER2THRESH D_NUM_CURRENCY
+        NEWTIER3THRESH D_NUM_CURRENCY
+        NEWTIER4THRESH D_NUM_CURRENCY
+        NEWTIER5THRESH D_NUM_CURRENCY
+        RENTIER2THRESH D_NUM_CURRENCY
+        RENTIER3THRESH D_NUM_CURRENCY
+        RENTIER4THRESH D_NUM_CURRENCY
+        RENTIER5THRESH D_NUM_CURRENCY
+    """, indexes=[("IDX_POLICYDAT_CARRIER", "CARRIERNAME, RISKCLASS"),
+                  ("IDX_POLICYDAT_POLNAME", "CARRIERNAME, POLNAME")]),
 )
 
 group("Agency-wide settings: drop-down vocabularies, the scrambled agency "
       "profile and the captions of the user-defined fields",
-    Table("Z_LISTS", None, """
+    Table("Z_LISTS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         TOPIC_NAME D_STR_030
         ITEM_VALUE D_STR_100
     """, indexes=[("IDX_Z_LISTS_TOPIC", "TOPIC_NAME")]),
-    Table("CONFIG", None, """
+    Table("CONFIG", """
         PK_ID D_KEY_PRIMARY NOT NULL
         ITEM_NAME D_STR_010 NOT NULL
         ITEM_VALUE D_SCRAMBLED_255
     """, uniques=[("IDX_CONFIG_ITEM_NAME", "ITEM_NAME")]),
-    Table("USERDEFINEDCAPTIONS", None, """
+    Table("USERDEFINEDCAPTIONS", """
         FIELDNAME D_STR_010 NOT NULL
         CAPTION D_STR_030
     """, key="FIELDNAME", nogen=True),
-    Table("USERDEFINEDPOLICYCAPTIONS", None, """
+    Table("USERDEFINEDPOLICYCAPTIONS", """
         POLTYPE D_STR_020 NOT NULL
         CHECK1 D_STR_030
         CHECK2 D_STR_030
         TEXT1 D_STR_030
         TEXT2 D_STR_030
     """, key="POLTYPE", nogen=True),
-    Table("MAINTENANCERECORD", None, """
+    Table("MAINTENANCERECORD", """
         PK_ID D_KEY_PRIMARY NOT NULL
         MAINTENANCETYPE D_STR_050 NOT NULL
         LASTPERFORMED D_DATE
@@ -757,18 +782,18 @@ group("Agency-wide settings: drop-down vocabularies, the scrambled agency "
 )
 
 group("Documents and saved insurance forms of the companion programs",
-    Table("ZQXIMG", None, """
+    Table("ZQXIMG", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         FMKEY D_KEY_FOREIGN
         IMAGENAME D_STR_100
     """, indexes=[("IDX_ZQXIMG_FK", "FK_ID")]),
-    Table("ACORD_FORMS", None, """
+    Table("ACORD_FORMS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         ZQX_CLIENT_POLICY_NUMBER D_STR_025
     """, parent="HOUSEHOLD", parent_col="ZQX_CLIENT_ID",
           indexes=[("IDX_ACORD_FORMS_POLNUM", "ZQX_CLIENT_POLICY_NUMBER")]),
-    Table("ACORD_DATA", None, """
+    Table("ACORD_DATA", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         D_ACORD_FORM_FIELD_NAME D_STR_080
@@ -781,9 +806,9 @@ group("Documents and saved insurance forms of the companion programs",
 P = "HOUSEHOLD"
 group("Policies: one table per line of business, with their child rows "
       "(vehicles, endorsements, certificate holders, fees, carrier remarks)",
-    Table("DETA", None, policy_cols("", effectivetime="D_TIME", datelast=True),
+    Table("DETA", policy_cols("", effectivetime="D_TIME", datelast=True),
           parent=P, uniques=[("IDX_DETA_POLNUM", "POLNUM")]),
-    Table("DETA_AUTOS", None, """
+    Table("DETA_AUTOS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         STATUS D_STATUS
@@ -818,7 +843,7 @@ group("Policies: one table per line of business, with their child rows "
     fees("DETA_FEES", "DETA"),
     remarks("DETA_AL3_REMARKS", "DETA"),
 
-    Table("DETB", None, policy_cols("""
+    Table("DETB", policy_cols("""
         BOATTYPE D_STR_030
         HULL_YEAR D_NUM_SMALLINT
         HULL_LENGTH D_STR_010
@@ -831,7 +856,7 @@ group("Policies: one table per line of business, with their child rows "
     fees("DETB_FEES", "DETB"),
     remarks("DETB_AL3_REMARKS", "DETB"),
 
-    Table("DETC", None, policy_cols("""
+    Table("DETC", policy_cols("""
         POLTYPENAME D_STR_050
         DBA D_STR_080
         BUILDING D_NUM_CURRENCY
@@ -850,34 +875,34 @@ group("Policies: one table per line of business, with their child rows "
     holders("DETC_HOLDERS", "DETC"),
     fees("DETC_FEES", "DETC"),
     remarks("DETC_AL3_REMARKS", "DETC"),
-    Table("DETC_LOCS", None, """
+    Table("DETC_LOCS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         USER_FOR_LOGGING D_STR_030
     """, parent="DETC"),
-    Table("DETC_VEH", None, """
+    Table("DETC_VEH", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         VIN D_STR_025
         USER_FOR_LOGGING D_STR_030
     """, parent="DETC", indexes=[("IDX_DETC_VEH_VIN", "VIN")]),
-    Table("DETC_EQUIP", None, """
+    Table("DETC_EQUIP", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         USER_FOR_LOGGING D_STR_030
     """, parent="DETC"),
-    Table("DETC_CNDOWNR", None, """
+    Table("DETC_CNDOWNR", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         USER_FOR_LOGGING D_STR_030
     """, parent="DETC"),
-    Table("DETC_DRIVERS", None, """
+    Table("DETC_DRIVERS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         USER_FOR_LOGGING D_STR_030
     """, parent="DETC"),
 
-    Table("DETEQ", None, policy_cols("""
+    Table("DETEQ", policy_cols("""
         POLTYPE D_STR_030
         DEDUCTIBLE D_STR_020""", effectivetime="D_TIME", business_type="D_STR_001",
                                      address=True, lenders=True, bldginfo=True),
@@ -885,7 +910,7 @@ group("Policies: one table per line of business, with their child rows "
     fees("DETEQ_FEES", "DETEQ"),
     holders("DETEQ_HOLDERS", "DETEQ"),
 
-    Table("DETF", None, policy_cols("""
+    Table("DETF", policy_cols("""
         POLTYPE D_STR_030
         DWELLAMT D_NUM_CURRENCY
         PERSPROP D_NUM_CURRENCY
@@ -897,23 +922,23 @@ group("Policies: one table per line of business, with their child rows "
     holders("DETF_HOLDERS", "DETF"),
     fees("DETF_FEES", "DETF"),
     remarks("DETF_AL3_REMARKS", "DETF"),
-    Table("DETF_PERSPROP", None, """
+    Table("DETF_PERSPROP", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         USER_FOR_LOGGING D_STR_030
     """, parent="DETF"),
 
-    Table("DETFLD", None, policy_cols("""
+    Table("DETFLD", policy_cols("""
         BLDGCOVG D_NUM_CURRENCY
         CONTCOVG D_NUM_CURRENCY""", address=True, lenders=True, bldginfo=True),
           parent=P, uniques=[("IDX_DETFLD_POLNUM", "POLNUM")]),
     fees("DETFLD_FEES", "DETFLD"),
 
-    Table("DETFLTR", None, policy_cols("""
+    Table("DETFLTR", policy_cols("""
         DEDUCTIBLE D_STR_020""", lenders=True),
           parent=P, uniques=[("IDX_DETFLTR_POLNUM", "POLNUM")]),
 
-    Table("DETHLTH", None, policy_cols("""
+    Table("DETHLTH", policy_cols("""
         POLTYPE D_STR_050
         INSDNAME D_STR_062
         GROUPNAME D_STR_050
@@ -921,7 +946,7 @@ group("Policies: one table per line of business, with their child rows "
           parent=P, uniques=[("IDX_DETHLTH_POLNUM", "POLNUM")]),
     fees("DETHLTH_FEES", "DETHLTH"),
 
-    Table("DETL", None, policy_cols("""
+    Table("DETL", policy_cols("""
         POLICYTYPE D_STR_050
         FIRSTNAME D_NAME_FIRST
         LASTNAME D_NAME_LAST
@@ -930,7 +955,7 @@ group("Policies: one table per line of business, with their child rows "
           parent=P, uniques=[("IDX_DETL_POLNUM", "POLNUM")]),
     fees("DETL_FEES", "DETL"),
 
-    Table("DETS", None, policy_cols("""
+    Table("DETS", policy_cols("""
         POLICYTYPE D_STR_050
         COVERAGE_1 D_STR_050
         COVERAGE_1_AMOUNT D_NUM_CURRENCY
@@ -939,7 +964,7 @@ group("Policies: one table per line of business, with their child rows "
           parent=P, uniques=[("IDX_DETS_POLNUM", "POLNUM")]),
     fees("DETS_FEES", "DETS"),
 
-    Table("DETU", None, policy_cols("""
+    Table("DETU", policy_cols("""
         POLTYPE D_STR_030
         LIABILITY D_STR_020""", datelast=True),
           parent=P, uniques=[("IDX_DETU_POLNUM", "POLNUM")]),
@@ -947,15 +972,15 @@ group("Policies: one table per line of business, with their child rows "
     fees("DETU_FEES", "DETU"),
     remarks("DETU_AL3_REMARKS", "DETU"),
 
-    Table("DETW", None, policy_cols("""
+    Table("DETW", policy_cols("""
         DBA D_STR_080""", datelast=True, address=True),
           parent=P, uniques=[("IDX_DETW_POLNUM", "POLNUM")]),
-    Table("DETW_CLS", None, """
+    Table("DETW_CLS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         USER_FOR_LOGGING D_STR_030
     """, parent="DETW"),
-    Table("DETW_LOCS", None, """
+    Table("DETW_LOCS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         USER_FOR_LOGGING D_STR_030
@@ -965,7 +990,7 @@ group("Policies: one table per line of business, with their child rows "
     fees("DETW_FEES", "DETW"),
     remarks("DETW_AL3_REMARKS", "DETW"),
 
-    Table("DETINVEST", None, """
+    Table("DETINVEST", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         STATUS D_STATUS
@@ -993,7 +1018,7 @@ group("Policies: one table per line of business, with their child rows "
     fees("DETINVEST_FEES", "DETINVEST"),
 
     # BLDG_TYPE keeps its older, shorter domain: an upgrade step widens it.
-    Table("BLDGINFO", None, """
+    Table("BLDGINFO", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         FK_FIRE_ID D_KEY_FOREIGN
@@ -1079,21 +1104,21 @@ group("Policies: one table per line of business, with their child rows "
 )
 
 group("Marketing campaigns: letters sent to a chosen list of accounts",
-    Table("CAMPAIGNS", None, """
+    Table("CAMPAIGNS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         CAMPAIGNNAME D_STR_080
         CAMPAIGNDESCRIPTION D_STR_2000
         CAMPAIGNRESULTS D_STR_2000
         CAMPAIGNCREATED D_TIMESTAMP
     """),
-    Table("CAMPAIGNLETTERS", None, """
+    Table("CAMPAIGNLETTERS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         MAILING_DATE D_DATE
         LETTER_TEXT D_BLOB_TEXT
         LETTER_DONE D_BOOL_ALLOW_NULL
     """, parent="CAMPAIGNS"),
-    Table("CAMPAIGNTARGETS", None, """
+    Table("CAMPAIGNTARGETS", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN NOT NULL
         FK_ID_FOR_HOUSEHOLD D_KEY_FOREIGN
@@ -1119,14 +1144,14 @@ group("Marketing campaigns: letters sent to a chosen list of accounts",
 )
 
 group("Insurance-forms program: the list of blank forms and its field map",
-    Table("ACORD_FORM_LIST", None, """
+    Table("ACORD_FORM_LIST", """
         PK_ID D_STR_015 NOT NULL
         FORMNUMBER D_STR_015
         FORMNAME D_STR_128
         FORM_EXISTS D_BOOL_ALLOW_NULL
         FORM_SELECTED D_BOOL_ALLOW_NULL
     """, nogen=True),
-    Table("ACORD_ZQX_MAP", None, """
+    Table("ACORD_ZQX_MAP", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ACORD_FORM_TABLE D_STR_015
         FK_ACORD_FORM_FIELD D_ACORD_FORM_FIELD_NAME
@@ -1137,13 +1162,154 @@ group("Insurance-forms program: the list of blank forms and its field map",
 )
 
 group("Policies renewed or cancelled by the daily maintenance",
-    Table("MAINTLOG", None, """
+    Table("MAINTLOG", """
         PK_ID D_KEY_PRIMARY NOT NULL
         FK_ID D_KEY_FOREIGN
         POLNUM D_STR_025
         POLTYPE D_STR_020
         ACTIONCOL D_STR_010
     """, indexes=[("IDX_MAINTLOG_FK", "FK_ID")]),
+)
+
+group("Money side: receivables, commission reconciliation, pay periods, "
+      "invoices with their number pool, and payment receipts",
+    Table("AR", """
+        PK_ID D_KEY_PRIMARY NOT NULL
+        CARRIERNO D_KEY_FOREIGN
+        CARRIER D_STR_090
+        POLNUM D_STR_026
+        INVOICENO D_STR_020
+        TRANSNO D_STR_010
+        TRANSDATE D_DATE
+        TRANSSOURCE D_STR_003
+        TRANSTYPE D_STR_050
+        PREMIUM_BEFORE D_NUM_CURRENCY
+        PREMIUM_AFTER D_NUM_CURRENCY
+        ARAMT D_NUM_CURRENCY
+        ISRECEIPT D_STR_001
+        DUEDATE D_DATE
+        ACCTGPERIOD D_STR_020
+        ACCTGPERIODID D_STR_020
+        BANK D_STR_050
+        CHECKNO D_STR_030
+        CHECKDATE D_DATE
+        ENTEREDBY D_ID_USER
+        ENTEREDDATE D_TIMESTAMP
+        NOTES D_BLOB_TEXT
+    """, indexes=[("IDX_AR_POLNUM", "POLNUM, TRANSDATE"), ("IDX_AR_TRANSDATE", "TRANSDATE"),
+                  ("IDX_AR_DUEDATE", "DUEDATE"), ("IDX_AR_INVOICENO", "INVOICENO, TRANSTYPE")]),
+    Table("RECONCILIATION_TBL", """
+        PK_ID D_KEY_PRIMARY NOT NULL
+        EVENT_LOG_PK D_KEY_FOREIGN
+        FEE_PK D_KEY_FOREIGN
+        HOUSEHOLD_PK_ID D_KEY_FOREIGN
+        HH_NAME D_STR_080
+        POLTYPE D_STR_030
+        POLNAME D_STR_050
+        POLPERIOD D_NUM_SMALLINT
+        POLNUM D_STR_026
+        CARRIER D_STR_080
+        BROKER D_STR_080
+        RENEWAL D_DATE
+        RENEWAL_MONTH D_NUM_SMALLINT
+        EFFECTIVE D_TIMESTAMP
+        INCEPTION D_DATE
+        STATUS D_STATUS
+        PREMIUM D_NUM_CURRENCY
+        CHANGES D_BLOB_TEXT
+        CHANGE_TIME D_TIMESTAMP
+        CHANGE_SOURCE D_ID_USER
+        COMMISSION_AGENCY_PCT D_NUM_RATE
+        COMMISSION_AGENCY_AMT D_NUM_CURRENCY
+        BUSINESS_TYPE D_STR_003
+        COMMISSION_SPLIT_PCT D_NUM_RATE
+        COMMISSION_SPLIT_AMT D_NUM_CURRENCY
+        PRODUCER_SPLIT D_ID_PRODUCER
+        COMMISSION_SHARED_PCT D_NUM_RATE
+        COMMISSION_SHARED_AMT D_NUM_CURRENCY
+        PRODUCER_SHARED D_ID_PRODUCER
+        DATA_SOURCE D_STR_002
+        PAY_YR_MO D_STR_015
+        HAS_BEEN_SETTLED D_BOOL_ALLOW_NULL
+        SETTLEMENT_DATE D_TIMESTAMP
+        SETTLED_BY D_ID_USER
+        COMMENTS D_STR_255
+    """, indexes=[("IDX_RECONCILIATION_FEE", "POLTYPE, FEE_PK"),
+                  ("IDX_RECONCILIATION_HOUSEHOLD", "HOUSEHOLD_PK_ID"),
+                  ("IDX_RECONCILIATION_PRODUCER", "PRODUCER_SPLIT")]),
+    # The list is rebuilt from period 1 at each save.
+    Table("PAY_PERIODS", """
+        PERIOD D_KEY_PRIMARY NOT NULL
+        PERIOD_START D_STR_005
+        PERIOD_END D_STR_005
+    """, key="PERIOD"),
+    Table("INVOICE_HEADER", """
+        PK_ID D_KEY_PRIMARY NOT NULL
+        FK_ID D_KEY_FOREIGN
+        ACCNT_NUM D_STR_009
+        INVOICE_NO D_NUM_BIGINT
+        INVOICE_DATE D_DATE
+        DUE_DATE D_DATE
+        BILL_TO D_BLOB_TEXT
+        SUB_TOT D_NUM_CURRENCY
+        AMT_PAID D_NUM_CURRENCY
+        TOT_AMT_DUE D_NUM_CURRENCY
+        REMARKS D_BLOB_TEXT
+        TAG_LINE D_STR_040
+        STATUS D_STR_050
+    """, uniques=[("IDX_INVOICE_HEADER_NO", "INVOICE_NO")],
+          indexes=[("IDX_INVOICE_HEADER_FK", "FK_ID")]),
+    Table("INVOICE_ITEMS", """
+        PK_ID D_KEY_PRIMARY NOT NULL
+        FK_ID D_KEY_FOREIGN NOT NULL
+        ITEM_NO D_NUM_SMALLINT
+        ITEM_A D_STR_075
+        ITEM_B D_STR_075
+        ITEM_AMT D_NUM_CURRENCY
+    """, parent="INVOICE_HEADER"),
+    # One row per invoice number; it outlives a header that gives its number back.
+    Table("INVOICE_LOG", """
+        PK_ID D_KEY_PRIMARY NOT NULL
+        FK_ID D_KEY_FOREIGN
+        INV_NUMBER D_NUM_BIGINT NOT NULL
+        STATUS D_STR_020
+        REASON D_STR_050
+        USERID D_ID_USER
+        GEN_DATE D_DATE
+        LOGDATE D_DATE
+    """, uniques=[("IDX_INVOICE_LOG_NUMBER", "INV_NUMBER")],
+          indexes=[("IDX_INVOICE_LOG_STATUS", "STATUS")]),
+    Table("PMTINFO", """
+        RECEIPT_NO D_KEY_PRIMARY NOT NULL
+        FK_ID D_KEY_FOREIGN
+        DATE_PAID D_DATE
+        TIME_PAID D_TIME
+        TOTAL D_NUM_CURRENCY
+        VOID D_BOOL_NOT_NULL_DEFAULT_FALSE
+        PAYOR D_STR_062
+        CHK_CRD_NO D_STR_020
+        CARD_TYPE D_STR_020
+        CARD_EXPIR D_STR_008
+        PAYMT_MTHD D_STR_005
+        BATCH_NO D_STR_030
+        REMARK D_STR_255
+        RECD_BY D_STR_062
+        USER_FOR_LOGGING D_STR_030
+    """, key="RECEIPT_NO", indexes=[("IDX_PMTINFO_FK", "FK_ID"), ("IDX_PMTINFO_BATCH", "BATCH_NO")]),
+    Table("PMTPOLS", """
+        PK_ID D_KEY_PRIMARY NOT NULL
+        RECEIPT_NO D_KEY_FOREIGN NOT NULL
+        CARRIER_CO D_STR_080
+        POLNUM D_STR_026
+        PREMIUM D_NUM_CURRENCY
+        CARRIER_PD D_DATE
+        CHECK_NO D_STR_020
+        RISK D_STR_080
+        POLTYPE D_STR_026
+        BATCH_NO D_STR_030
+        REMARK D_STR_255
+        USER_FOR_LOGGING D_STR_030
+    """, parent="PMTINFO", parent_col="RECEIPT_NO"),
 )
 
 # Seven obsolete lead tables: the first upgrade step drops them.
@@ -1153,14 +1319,17 @@ LEAD_COLS = """
     NOTES D_BLOB_TEXT
 """
 group("Obsolete lead-import tables; the first upgrade step removes them",
-    *[Table(n, None, LEAD_COLS, nogen=True)
+    *[Table(n, LEAD_COLS, nogen=True)
       for n in ("LEAD", "LEAD_INTERESTS", "LEAD_EVENTS", "LEAD_MEMBERS",
                 "LEAD_STAGE", "LEAD_MAPPING_MASTER", "LEAD_MAPPING_DETAIL")])
 
 
 
-# Columns the other programs of the system read and write, and the types
-# their use calls for.
+# The tables above carry what the account, task and shell screens use. The
+# lists below add the columns that the policy screens, the accounting, the
+# correspondence, the document manager and the insurance-forms program read
+# and write (EXTEND, appended in order), and the types their use calls for
+# (RETYPE, applied after). A column an upgrade step adds never appears here.
 RETYPE = [
     ('ACORD_DATA', 'D_ACORD_FORM_FIELD_NAME', 'D_ACORD_FORM_FIELD_NAME'),
     ('CLAIMREC', 'POLTYPE', 'D_STR_050'),
@@ -1537,11 +1706,393 @@ for _k, _v in EXTEND_MORE.items():
     EXTEND[_k] = EXTEND.get(_k, "") + _v
 
 
+# Columns the policy screens and the accounting read and write.
+RETYPE += [
+    ('DETA_AUTOS', 'COMMUTEMILES', 'D_NUM_INTEGER'),
+    ('DETB', 'HULL_LENGTH', 'D_NUM_SMALLINT'),
+    ('DETB', 'HULL_YEAR', 'D_NUM_INTEGER'),
+    ('DETB', 'HULL_VALUE', 'D_NUM_INTEGER'),
+    ('DETB', 'MOTOR_YEAR', 'D_NUM_INTEGER'),
+    ('DETB', 'MOTOR_VALUE', 'D_NUM_INTEGER'),
+    ('DETB', 'MOTOR_POWER', 'D_NUM_INTEGER'),
+    ('DETB', 'TRAILER_YEAR', 'D_NUM_INTEGER'),
+    ('DETB', 'TRAILER_VALUE', 'D_NUM_INTEGER'),
+    ('DETB', 'TOTAL_VALUE', 'D_NUM_INTEGER'),
+    ('DETB', 'ACCESSORY', 'D_NUM_INTEGER'),
+    ('DETC', 'GL_CSL_OCC', 'D_NUM_INTEGER'),
+    ('DETC', 'GL_CSL_ANN_AGR_PROD', 'D_NUM_INTEGER'),
+    ('DETC', 'BUILDING', 'D_NUM_INTEGER'),
+    ('DETC', 'CONT_AMT', 'D_NUM_INTEGER'),
+    ('DETC', 'OTHER_EQUIP_AMT', 'D_NUM_INTEGER'),
+    ('DETC', 'BLDG_COINS', 'D_NUM_RATE'),
+    ('DETC', 'CONT_COINS', 'D_NUM_RATE'),
+    ('DETC', 'OTHER_EQUIP_COINS', 'D_NUM_RATE'),
+    ('DETC', 'OPERATIONDESCRIPTION', 'D_BLOB_TEXT'),
+    ('DETC_DRIVERS', 'PCT_USE', 'D_NUM_SMALLINT'),
+    ('DETC_VEH', 'YEARBUILT', 'D_NUM_INTEGER'),
+    ('DETC_VEH', 'FACTOR', 'D_NUM_RATE'),
+    ('DETC_VEH', 'SEATCAP', 'D_NUM_SMALLINT'),
+    ('DETC_VEH', 'RADIUS', 'D_NUM_INTEGER'),
+    ('DETC_VEH', 'FARTESTTERM', 'D_NUM_INTEGER'),
+    ('DETC_VEH', 'TOWING', 'D_STR_015'),
+    ('DETF', 'CONSTRUCT', 'D_STR_006'),
+    ('DETF', 'YEARBUILT', 'D_NUM_INTEGER'),
+    ('DETF', 'VESTINGNAME', 'D_STR_160'),
+    ('DETFLD', 'VESTINGNAME', 'D_STR_160'),
+    ('DETFLD', 'BLDGCOVG', 'D_NUM_INTEGER'),
+    ('DETFLD', 'CONTCOVG', 'D_NUM_INTEGER'),
+    ('DETW', 'DIV_SAFETYGP', 'D_STR_080'),
+    ('DETW', 'DED_TYPE', 'D_NUM_SMALLINT'),
+    ('DETW', 'PAR_NONPAR', 'D_NUM_SMALLINT'),
+    ('DETW', 'EL_EA_ACC', 'D_NUM_INTEGER'),
+    ('DETW', 'EL_DISEASE_LIM', 'D_NUM_INTEGER'),
+    ('DETW', 'EL_DISEASE_EA_EMP', 'D_NUM_INTEGER'),
+    ('DETW', 'ADDITIONALCOVERAGE', 'D_BLOB_TEXT'),
+    ('DETW', 'ADDITIONALCOMPANYINFO', 'D_BLOB_TEXT'),
+    ('DETW_CLS', 'LOC', 'D_NUM_INTEGER'),
+    ('ENDORSEMENTLIST', 'POLICYTYPE', 'D_STR_015'),
+    ('PREMFINANCE', 'PAYMODE', 'D_STR_005'),
+    ('PREMFINANCECOMPANIES', 'PHONE', 'D_STR_025'),
+    ('PREMFINANCEPOLICIES', 'POLTYPEDETAIL', 'D_STR_255'),
+    ("PREMFINANCE", "PAYDAY", "D_STR_002"),
+    ("DETC_VEH", "STATUS", "D_STATUS DEFAULT 'A'"),
+]
+EXTEND_POLICIES = {
+    'DETA': """
+        HODISCOUNT D_STR_006
+        YNMULTICAR D_STR_006
+        ADDLIABENDRS D_STR_015
+        CREDITSCORE D_STR_007
+        CARRIER_CODE D_STR_010
+        RISKCLASS D_STR_010
+        PREMIUM_PAY_TYPE D_STR_010
+        PREMIUM_PAY_AMT D_NUM_CURRENCY
+        PREMIUM_AGENCY_BILL D_BOOL_ALLOW_NULL
+    """,
+    'DETA_AUTOS': """
+        SYMINDICAT D_STR_003
+        OWNERSHIP D_STR_015
+        DRIVERFIRSTLIC D_DATE
+        POINTS D_NUM_SMALLINT
+        EXPERIENCE D_STR_003
+        ADDDRIVERS D_BLOB_TEXT
+        DRIVTRAIN D_BOOL_ALLOW_NULL
+        GOODSTUDENT D_BOOL_ALLOW_NULL
+        SENIORDISC D_BOOL_ALLOW_NULL
+        GOODDRIVER D_BOOL_ALLOW_NULL
+        RESIDEBT D_STR_006
+        THEFTDISC D_STR_006
+        CBRADIO D_STR_006
+        CCYCLE D_STR_006
+        VANCOVER D_STR_006
+        STATEDVAL D_NUM_CURRENCY
+        BUSINESS_TYPE D_STR_003
+        PRODUCER_SHARE D_ID_PRODUCER
+    """,
+    'DETB': """
+        OPERAGE D_STR_010
+        CGDISCOUNT D_STR_006
+        HODISCOUNT D_STR_006
+        AGE D_NUM_SMALLINT
+        CLASS D_STR_007
+    """,
+    'DETC': """
+        BUSINESSURL D_STR_128
+        LIQUORLIAB D_NUM_INTEGER
+        BUSINESS_INCOME D_STR_015
+        ADD_INSD_MANAGER D_STR_050
+        DEDLIAB D_STR_010
+        CARGO D_BOOL_ALLOW_NULL
+        CARGO_EA_VEH D_NUM_INTEGER
+        CARGO_EA_OCC D_NUM_INTEGER
+        DEDCARGO D_STR_010
+        BEARTHQUAKE D_BOOL_ALLOW_NULL
+        EARTHQUAKEDED D_STR_010
+        ACCTRECV D_NUM_INTEGER
+        VALPAPERS D_NUM_INTEGER
+        FENCEWALK D_NUM_INTEGER
+        FIRELEGAL D_NUM_INTEGER
+        MOLD D_STR_015
+        EMPLOYEE_DISHONESTY D_STR_015
+        CRIME D_BOOL_ALLOW_NULL
+        LOSSMERCH D_BOOL_ALLOW_NULL
+        GLASS D_BOOL_ALLOW_NULL
+        BUILDINGORD D_BOOL_ALLOW_NULL
+        EQUIPBREAKG D_BOOL_ALLOW_NULL
+        BACKUP_SWER_DRAIN D_BOOL_ALLOW_NULL
+        VMM D_BOOL_ALLOW_NULL
+        SPRINKLEAK D_BOOL_ALLOW_NULL
+        BEXCWINDHAIL D_BOOL_ALLOW_NULL
+        EXCLUDETHEFT D_BOOL_ALLOW_NULL
+        FILINGS D_BLOB_TEXT
+        PARTNERS D_BLOB_TEXT
+        OTHER_COVERAGES D_BLOB_TEXT
+        PRODCOMPOP D_BOOL_ALLOW_NULL
+        GL_BI_EA_PERS D_NUM_INTEGER
+        GL_BI_EA_OCC D_NUM_INTEGER
+        GL_PD_EA_OCC D_NUM_INTEGER
+        GL_PD_ANN_AGR_PROD D_NUM_INTEGER
+        LOSSINCOME D_STR_015
+    """,
+    'DETC_CNDOWNR': """
+        POLNUM D_STR_026
+        UNITNUMBER D_STR_010
+        UNITOWNER D_STR_080
+        OWNERLINE2 D_STR_080
+        MAILADD D_STR_050
+        MAILCSZ D_STR_050
+        LOCADD D_STR_050
+        LOCCSZ D_STR_050
+        LENDER1_ID D_KEY_FOREIGN
+        LENDER2_ID D_KEY_FOREIGN
+        LENDER1_NAME D_STR_050
+        LENDER2_NAME D_STR_050
+        LENDER1_LOAN_NUMBER D_STR_064
+        LENDER2_LOAN_NUMBER D_STR_064
+        EMAIL D_STR_080
+        BUSINESS_TYPE D_STR_003
+        PRODUCER_SHARE D_ID_PRODUCER
+    """,
+    'DETC_DRIVERS': """
+        CANDATE D_DATE
+    """,
+    'DETC_EQUIP': """
+        POLNUM D_STR_026
+        NUM D_STR_005
+        YEARBUILT D_NUM_INTEGER
+        TYPECOL D_STR_030
+        MANUFR D_STR_030
+        MODEL D_STR_030
+        SERIAL D_STR_030
+        CAPACITY D_STR_030
+        PURCHDATE D_DATE
+        PURCHNEW D_BOOL_ALLOW_NULL
+        INSAMOUNT D_NUM_CURRENCY
+        OTHER D_STR_080
+        EFFECTIVE D_DATE
+        CANCEL D_DATE
+        BUSINESS_TYPE D_STR_003
+        PRODUCER_SHARE D_ID_PRODUCER
+    """,
+    'DETC_LOCS': """
+        POLNUM D_STR_026
+        BUILDING D_NUM_INTEGER
+        CONTENTS D_NUM_INTEGER
+        LENDER1_ID D_KEY_FOREIGN
+        LENDER2_ID D_KEY_FOREIGN
+        LENDER1_NAME D_STR_050
+        LENDER2_NAME D_STR_050
+        LENDER1_LOAN_NUMBER D_STR_064
+        LENDER2_LOAN_NUMBER D_STR_064
+        EFFECTIVE D_DATE
+        CANCEL D_DATE
+        BUSINESS_TYPE D_STR_003
+        PRODUCER_SHARE D_ID_PRODUCER
+    """,
+    'DETC_VEH': """
+        OWNED D_BOOL_ALLOW_NULL
+        NONOWNED D_BOOL_ALLOW_NULL
+        HIRED D_BOOL_ALLOW_NULL
+        COVERED D_BOOL_ALLOW_NULL
+        EFFECTIVE D_DATE
+        CANCEL D_DATE
+        PHYDMGDED D_STR_010
+        LIABILITY D_BOOL_ALLOW_NULL
+        BI D_STR_015
+        PD D_BOOL_ALLOW_NULL
+        PD_AMT D_STR_015
+        UM_AMT D_STR_015
+        COLL D_BOOL_ALLOW_NULL
+        COLLAMOUNT D_STR_015
+        COMPCHK1 D_BOOL_ALLOW_NULL
+        COMPCHK2 D_BOOL_ALLOW_NULL
+        COMPAMOUNT D_STR_015
+        PIPMED D_STR_015
+        PIPNOTMED D_BOOL_ALLOW_NULL
+        F D_BOOL_ALLOW_NULL
+        FT D_BOOL_ALLOW_NULL
+        FTW D_BOOL_ALLOW_NULL
+        LSP D_BOOL_ALLOW_NULL
+        DEDUCTIBLEACV D_BOOL_ALLOW_NULL
+        DEDUCTIBLEAA D_BOOL_ALLOW_NULL
+        DEDUCTIBLESTAMT D_BOOL_ALLOW_NULL
+        SPECIFICCAUSEOFLOSS2 D_BOOL_ALLOW_NULL
+        DEDUCTIBLE D_STR_010
+        MISC D_STR_050
+        TOTPREMIUM D_NUM_CURRENCY
+        LENDER1_ID D_KEY_FOREIGN
+        LENDER2_ID D_KEY_FOREIGN
+        LENDER1_NAME D_STR_050
+        LENDER2_NAME D_STR_050
+        LENDER1_LOAN_NUMBER D_STR_064
+        LENDER2_LOAN_NUMBER D_STR_064
+        BUSINESS_TYPE D_STR_003
+        PRODUCER_SHARE D_ID_PRODUCER
+    """,
+    'DETEQ': """
+        YEARBUILT D_NUM_INTEGER
+        RISKCLASS D_STR_026
+        CONSTRUCTION D_STR_010
+        TERRITORY D_STR_004
+        VESTINGNAME D_STR_160
+        LIENHOLDERPAYS D_BOOL_ALLOW_NULL
+        FLOOD D_STR_006
+        BLDGCOVG D_NUM_INTEGER
+        BLDGDED D_NUM_INTEGER
+        CONTCOVG D_NUM_INTEGER
+        CONTDED D_NUM_INTEGER
+        LOSSOFUSE D_NUM_INTEGER
+        LOSTINCOME D_NUM_INTEGER
+        LOSTMERCH D_NUM_INTEGER
+        BI D_STR_010
+        PD D_STR_010
+        PARKING D_STR_014
+        SEPSTRUCT D_STR_006
+        POLFORM D_STR_026
+    """,
+    'DETF': """
+        FARA D_STR_007
+        MANAGEMENTCO D_STR_050
+        OVER50DISC D_STR_007
+        ALARMCRED D_STR_007
+        AUTOHOME D_BOOL_ALLOW_NULL
+        FARMEQUIP D_STR_007
+        FARMBLDG D_STR_007
+        GOODS D_STR_007
+        GLASS D_BOOL_ALLOW_NULL
+        WINDPLANT D_BOOL_ALLOW_NULL
+        SECONDARYRESIDENCE D_BOOL_ALLOW_NULL
+        FLOATER_TERRITORY D_STR_007
+        FLOATER_PROTDEVPCT D_NUM_FRACTION
+        FLOATER_FINEART D_NUM_INTEGER
+        FLOATER_FURS D_NUM_INTEGER
+        FLOATER_GUNS D_NUM_INTEGER
+        FLOATER_JEWELERY D_NUM_INTEGER
+        FLOATER_SILVER D_NUM_INTEGER
+        FLOATER_UNSCHJEWELERY D_NUM_INTEGER
+        FLOATER_UNSCHEDPERSPROP D_NUM_INTEGER
+        FLOATER_DEDUCT D_STR_010
+        FLOATER_PREMIUM D_NUM_CURRENCY
+    """,
+    'DETFLD': """
+        EL_LOW_FLOOR D_STR_030
+        BUILDTYPE D_STR_030
+        CONTENTSLOCATION D_STR_050
+    """,
+    'DETF_PERSPROP': """
+        ITEMNUMBER D_STR_005
+        ITEMNUMBEROLD D_STR_005
+        DESCRIPTION D_STR_160
+        MANUFACTURER D_STR_030
+        MODEL D_STR_030
+        SERIALNO D_STR_025
+        PROPCLASSCODE D_STR_002
+        APPRAISAL D_BOOL_ALLOW_NULL
+        INVAULT D_BOOL_ALLOW_NULL
+        EXHIBITED D_BOOL_ALLOW_NULL
+        PROFCOMMUSE D_BOOL_ALLOW_NULL
+        ITEMVALUE D_NUM_CURRENCY
+        VALUEDATE D_DATE
+        SETTLEMENTCODE D_STR_002
+        BUSINESS_TYPE D_STR_003
+        PRODUCER_SHARE D_ID_PRODUCER
+    """,
+    'DETHLTH': """
+        INSDID D_STR_030
+        DEPENDANTS D_BLOB_TEXT
+        INSDREMARK D_BLOB_TEXT
+        GROUPNUM D_STR_030
+        PLANCODE D_STR_030
+        POLREMARKS D_BLOB_TEXT
+        OFFICECOPAY D_STR_015
+        RXCOPAY D_STR_015
+        HMO D_BOOL_ALLOW_NULL
+        PPO D_BOOL_ALLOW_NULL
+        IND D_BOOL_ALLOW_NULL
+        DENTAL D_BOOL_ALLOW_NULL
+        VISION D_BOOL_ALLOW_NULL
+        DISABILITY D_BOOL_ALLOW_NULL
+        RX D_BOOL_ALLOW_NULL
+        PREMBEFOREAPTC D_NUM_CURRENCY
+        HSA D_BOOL_ALLOW_NULL
+        HRA D_BOOL_ALLOW_NULL
+        CAFEPOP D_BOOL_ALLOW_NULL
+        CAFEFULL D_BOOL_ALLOW_NULL
+    """,
+    'DETL': """
+        AGE D_NUM_SMALLINT
+        SEX D_STR_001
+        ADB D_BOOL_ALLOW_NULL
+        WAIVERPREM D_BOOL_ALLOW_NULL
+        NOSMOKER D_BOOL_ALLOW_NULL
+        FUNDTYPE D_STR_030
+        DEPOSITMOD D_STR_010
+        AMTOFDEPOS D_NUM_CURRENCY
+        AMTOFCASH D_NUM_CURRENCY
+        AMTOFYEARS D_NUM_SMALLINT
+        INTRATE D_NUM_RATE
+        LEVELOPTN D_STR_010
+    """,
+    'DETW': """
+        BUSINESSURL D_STR_128
+        WINQTNO D_STR_020
+    """,
+    'DETW_CLS': """
+        STATE D_STR_002
+        POLNUM D_STR_026
+        QTNO D_STR_020
+    """,
+    'DETW_LOCS': """
+        LOCATIONNUM D_STR_005
+        ADDRESS1 D_STR_050
+        CITY D_STR_020
+        STATE D_STR_002
+        ZIP D_STR_010
+        ZIP4 D_STR_004
+        EXCLUDE D_BOOL_ALLOW_NULL
+        BUILDING D_NUM_INTEGER
+        CONTENTS D_NUM_INTEGER
+        LENDER1_NAME D_STR_050
+        LENDER2_NAME D_STR_050
+        LENDER1_LOAN_NUMBER D_STR_064
+        LENDER2_LOAN_NUMBER D_STR_064
+    """,
+    'POLICYDAT': """
+        NUMNEWTIERS D_NUM_SMALLINT
+        NUMRENTIERS D_NUM_SMALLINT
+        JANCUTOFF D_NUM_SMALLINT
+        FEBCUTOFF D_NUM_SMALLINT
+        MARCUTOFF D_NUM_SMALLINT
+        APRCUTOFF D_NUM_SMALLINT
+        MAYCUTOFF D_NUM_SMALLINT
+        JUNCUTOFF D_NUM_SMALLINT
+        JULCUTOFF D_NUM_SMALLINT
+        AUGCUTOFF D_NUM_SMALLINT
+        SEPCUTOFF D_NUM_SMALLINT
+        OCTCUTOFF D_NUM_SMALLINT
+        NOVCUTOFF D_NUM_SMALLINT
+        DECCUTOFF D_NUM_SMALLINT
+        AUTO_UPDATE_RENEWALS D_BOOL_ALLOW_NULL
+        POLTYPE D_STR_030
+        NOTES D_BLOB_TEXT
+        NEWFLAT_BONUS D_NUM_CURRENCY
+        RENFLAT_BONUS D_NUM_CURRENCY
+        ADJUSTFLAT D_NUM_CURRENCY
+        PCT500 D_NUM_CURRENCY
+    """,
+    'PREMFINANCE': """
+        COMPANYID D_KEY_FOREIGN
+        STARTDATE D_DATE
+        ACCOUNT_TYPE D_NUM_SMALLINT
+        LOCKRECORD D_STR_001
+    """,
+}
+for _k, _v in EXTEND_POLICIES.items():
+    EXTEND[_k] = EXTEND.get(_k, "") + _v
+
+
 def _apply_changes():
     by_name = {t.name: t for t in all_tables()}
-    for tname, col, dtype in RETYPE:
-        t = by_name[tname]
-        t.cols = [(n, dtype if n == col else d) for n, d in t.cols]
     for tname, text in EXTEND.items():
         t = by_name[tname]
         have = set(t.colnames())
@@ -1552,6 +2103,11 @@ def _apply_changes():
             if name not in have:
                 t.cols.append((name, dtype))
                 have.add(name)
+    for tname, col, dtype in RETYPE:
+        t = by_name[tname]
+        if col not in t.colnames():
+            raise SystemExit("retype of unknown column %s.%s" % (tname, col))
+        t.cols = [(n, dtype if n == col else d) for n, d in t.cols]
 
 POLICY_TABLES = ["DETA", "DETB", "DETC", "DETEQ", "DETF", "DETFLD", "DETFLTR",
                  "DETHLTH", "DETL", "DETS", "DETU", "DETW", "DETINVEST"]
@@ -1582,6 +2138,60 @@ BEGIN
    WHERE DOB = DATE '1899-12-30'
      AND AGE IS NOT NULL;
 END""" % {"age": AGE_EXPR}))
+
+# The commission on a premium change, from the commission setup of the
+# carrier's policy. The setup is found by carrier and policy name alone (the
+# line code the callers pass is not needed for that); a premium change at or
+# above a tier's threshold takes that tier's rate. Two setups for the same
+# carrier and policy name are an error the callers recognise by "multiple".
+TIERS = "\n".join(
+    "    IF (NUM_TIERS >= %d AND T%d IS NOT NULL AND ABS(:PREMIUM_CHANGE) >= T%d AND P%d IS NOT NULL) THEN RATE = P%d;"
+    % (k, k, k, k, k) for k in range(2, 6))
+PROCEDURES.append(("GETCOMMISSIONAMT", "POLICYDAT", [], """\
+CREATE PROCEDURE GETCOMMISSIONAMT (
+  CARRIER_NAME VARCHAR(80),
+  POLICY_NAME VARCHAR(50),
+  PREMIUM_CHANGE NUMERIC(18,2),
+  LINE_CODE VARCHAR(10))
+RETURNS (
+  COMMISSION_RATE NUMERIC(9,4),
+  COMMISSION_AMT NUMERIC(18,2))
+AS
+DECLARE VARIABLE N INTEGER;
+DECLARE VARIABLE NUM_TIERS SMALLINT;
+DECLARE VARIABLE RATE NUMERIC(9,4);
+DECLARE VARIABLE P2 NUMERIC(9,4);
+DECLARE VARIABLE P3 NUMERIC(9,4);
+DECLARE VARIABLE P4 NUMERIC(9,4);
+DECLARE VARIABLE P5 NUMERIC(9,4);
+DECLARE VARIABLE T2 NUMERIC(18,2);
+DECLARE VARIABLE T3 NUMERIC(18,2);
+DECLARE VARIABLE T4 NUMERIC(18,2);
+DECLARE VARIABLE T5 NUMERIC(18,2);
+BEGIN
+  COMMISSION_RATE = 0;
+  COMMISSION_AMT = 0;
+  SELECT COUNT(*) FROM POLICYDAT
+   WHERE UPPER(TRIM(CARRIERNAME)) = UPPER(TRIM(:CARRIER_NAME))
+     AND UPPER(TRIM(POLNAME)) = UPPER(TRIM(:POLICY_NAME))
+    INTO :N;
+  IF (N > 1) THEN
+    EXCEPTION E_COMMISSION_SETUP 'The commission setup has multiple rows for carrier "'
+      || COALESCE(:CARRIER_NAME, '') || '" and policy "' || COALESCE(:POLICY_NAME, '') || '".';
+  IF (N = 1) THEN
+  BEGIN
+    SELECT COALESCE(NUMNEWTIERS, 1), NEWTIER1PCT, NEWTIER2PCT, NEWTIER3PCT, NEWTIER4PCT, NEWTIER5PCT,
+           NEWTIER2THRESH, NEWTIER3THRESH, NEWTIER4THRESH, NEWTIER5THRESH
+      FROM POLICYDAT
+     WHERE UPPER(TRIM(CARRIERNAME)) = UPPER(TRIM(:CARRIER_NAME))
+       AND UPPER(TRIM(POLNAME)) = UPPER(TRIM(:POLICY_NAME))
+      INTO :NUM_TIERS, :RATE, :P2, :P3, :P4, :P5, :T2, :T3, :T4, :T5;
+%(tiers)s
+    COMMISSION_RATE = COALESCE(RATE, 0);
+    COMMISSION_AMT = ROUND(COALESCE(:PREMIUM_CHANGE, 0) * COMMISSION_RATE, 2);
+  END
+  SUSPEND;
+END""" % {"tiers": TIERS}))
 
 # Per-line count procedures: (procedure, table, column prefix).
 COUNT_PROCS = [
@@ -1686,7 +2296,7 @@ def view_branch(lob, table, polkind, risk, covg, lenders, auto=False, fin=False)
 def policy_summary_view():
     branches = [
         view_branch("Auto", "DETA", None,
-                    "COALESCE(CAST(DETA_AUTOS.CARYEAR AS VARCHAR(4)), '') || ' ' || COALESCE(DETA_AUTOS.VEHMAKE, 'Make?')"
+                    "COALESCE(CAST(DETA_AUTOS.CARYEAR AS VARCHAR(11)), '') || ' ' || COALESCE(DETA_AUTOS.VEHMAKE, 'Make?')"
                     " || ' ' || COALESCE(DETA_AUTOS.VEHMODEL, '?') || '  VIN: ' || COALESCE(DETA_AUTOS.VIN, 'Missing')",
                     "' BI: ' || COALESCE(DETA_AUTOS.BI, '') || '  PD: ' || COALESCE(DETA_AUTOS.PD, ' ')"
                     " || '  UM: ' || COALESCE(DETA_AUTOS.UM, ' ') || ' UIM: ' || COALESCE(DETA_AUTOS.UIM, ' ')"
@@ -1694,7 +2304,7 @@ def policy_summary_view():
                     " || '   Coll: ' || COALESCE(DETA_AUTOS.COLL, '')",
                     "L1", auto=True),
         view_branch("Boat", "DETB", "DETB.BOATTYPE",
-                    "COALESCE(CAST(DETB.HULL_YEAR AS VARCHAR(4)), '') || ' ' || COALESCE(DETB.HULL_LENGTH, '')"
+                    "COALESCE(CAST(DETB.HULL_YEAR AS VARCHAR(11)), '') || ' ' || COALESCE(DETB.HULL_LENGTH, '')"
                     " || '` ' || COALESCE(DETB.HULL_MAKE, '')",
                     "'Boat Damage: ' || DETB.TOTAL_VALUE || '  Liability: ' || DETB.LIABILITY", "L1"),
         view_branch("Fire", "DETF", "DETF.POLTYPE", "DETF.ADDRESS1",
@@ -1915,8 +2525,8 @@ CREATE TABLE IBE$LOG_FIELDS (
   ID D_KEY_PRIMARY NOT NULL,
   LOG_TABLES_ID D_KEY_FOREIGN NOT NULL,
   FIELD_NAME D_STR_050 NOT NULL,
-  OLD_VALUE VARCHAR(4000),
-  NEW_VALUE VARCHAR(4000),
+  OLD_VALUE D_STR_4000,
+  NEW_VALUE D_STR_4000,
   CONSTRAINT PK_IBE$LOG_FIELDS PRIMARY KEY (ID)
 );
 CREATE SEQUENCE GEN_IBE$LOG_TABLES_ID;
@@ -1949,6 +2559,16 @@ CREATE INDEX IDX_IBE$LOG_FIELDS_LOG ON IBE$LOG_FIELDS (LOG_TABLES_ID);
     w(policy_summary_view())
     w("")
     w(fee_view())
+    w("")
+    w("/* Certificate holders and lenders in one list, for picking a holder. */")
+    w("""CREATE VIEW VIEW_CERTIFICATEHOLDERS (NAME, ADDRESS1, ADDRESS2, ADDRESS3, ADDRESS4, PHONE, FAX, EMAIL) AS
+SELECT CERTHOLDER, ADDRESS1, ADDRESS2, ADDRESS3, ADDRESS4, PHONE, FAX, EMAIL FROM CERTHOLDERS
+UNION
+SELECT LIENHOLDER, ADDRESS1, ADDRESS2, ADDRESS3, ADDRESS4, PHONE, FAX, EMAIL FROM LOOKUPLIENHOLDER;""")
+    w("")
+    w("/* Invoice numbers: handed out by the database when an invoice is stored. */")
+    w("CREATE SEQUENCE GEN_INVOICE_NO;")
+    w("CREATE EXCEPTION E_COMMISSION_SETUP 'The commission setup is inconsistent.';")
     w("")
 
     w("/* Keys, change log and removal of child rows. */")
@@ -1984,6 +2604,37 @@ END^""")
         w("\n".join(lines))
     w("")
 
+    w("""CREATE TRIGGER INVOICE_HEADER_NUMBER FOR INVOICE_HEADER
+ACTIVE BEFORE INSERT POSITION 5
+AS
+DECLARE VARIABLE LOG_KEY BIGINT;
+DECLARE VARIABLE NUMBER BIGINT;
+BEGIN
+  /* A number given back by an abandoned print is used again first (the
+     lowest one); otherwise the next new number. Its pool row follows. */
+  IF (NEW.INVOICE_NO IS NULL) THEN
+  BEGIN
+    LOG_KEY = NULL;
+    SELECT FIRST 1 PK_ID, INV_NUMBER FROM INVOICE_LOG
+     WHERE STATUS = 'AVAILABLE'
+     ORDER BY INV_NUMBER
+      INTO :LOG_KEY, :NUMBER;
+    IF (LOG_KEY IS NOT NULL) THEN
+    BEGIN
+      UPDATE INVOICE_LOG
+         SET FK_ID = NEW.PK_ID, STATUS = 'USED', REASON = NULL, LOGDATE = CURRENT_DATE
+       WHERE PK_ID = :LOG_KEY;
+      NEW.INVOICE_NO = NUMBER;
+    END
+    ELSE
+    BEGIN
+      NEW.INVOICE_NO = NEXT VALUE FOR GEN_INVOICE_NO;
+      INSERT INTO INVOICE_LOG (FK_ID, INV_NUMBER, STATUS, GEN_DATE, LOGDATE)
+      VALUES (NEW.PK_ID, NEW.INVOICE_NO, 'USED', CURRENT_DATE, CURRENT_DATE);
+    END
+  END
+END^""")
+    w("")
     w("/* Procedures the program calls. */")
     for name, table, privs, body in [(p[0], p[1], p[2], p[3]) for p in PROCEDURES]:
         w(body + "^")
@@ -1996,6 +2647,9 @@ END^""")
     w("")
 
     w("/* Rights of the routines themselves, so they work for every caller. */")
+    w("GRANT USAGE ON SEQUENCE GEN_INVOICE_NO TO TRIGGER INVOICE_HEADER_NUMBER;")
+    w("GRANT SELECT, INSERT, UPDATE ON INVOICE_LOG TO TRIGGER INVOICE_HEADER_NUMBER;")
+    w("GRANT USAGE ON EXCEPTION E_COMMISSION_SETUP TO PROCEDURE GETCOMMISSIONAMT;")
     w("GRANT USAGE ON SEQUENCE GEN_IBE$LOG_FIELDS_ID TO TRIGGER BI_IBE$LOG_FIELDS;")
     for t in tables:
         if t.gen:
@@ -2024,7 +2678,12 @@ END^""")
     w("GRANT SELECT, REFERENCES ON VIEW_FEES TO FULL_ACCESS_USER;")
     w("GRANT SELECT, REFERENCES ON VIEW_FEES TO READ_ONLY;")
     w("GRANT SELECT, REFERENCES ON VIEW_FEES TO Z3URER;")
-    gens = ["GEN_IBE$LOG_TABLES_ID", "GEN_IBE$LOG_FIELDS_ID"] + [t.gen for t in tables if t.gen]
+    for role in ("FULL_ACCESS_USER", "READ_ONLY", "Z3URER"):
+        w("GRANT SELECT, REFERENCES ON VIEW_CERTIFICATEHOLDERS TO %s;" % role)
+    w("GRANT USAGE ON EXCEPTION E_COMMISSION_SETUP TO FULL_ACCESS_USER;")
+    w("GRANT USAGE ON EXCEPTION E_COMMISSION_SETUP TO Z3URER;")
+    gens = (["GEN_IBE$LOG_TABLES_ID", "GEN_IBE$LOG_FIELDS_ID", "GEN_INVOICE_NO"]
+            + [t.gen for t in tables if t.gen])
     for g in gens:
         w("GRANT USAGE ON SEQUENCE %s TO FULL_ACCESS_USER;" % g)
         w("GRANT USAGE ON SEQUENCE %s TO Z3URER;" % g)

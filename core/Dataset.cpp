@@ -445,9 +445,9 @@ void Dataset::open()
     if (!m_resetAnnounced)
         notify([this](DatasetObserver &o) { o.datasetAboutToReset(*this); });
     m_resetAnnounced = false;
-    buildFields(*cursor);
-    m_state = State::Browse;
     try {
+        buildFields(*cursor);
+        m_state = State::Browse;
         startReading(std::move(cursor));
     } catch (...) {
         resetToClosed();
@@ -507,8 +507,9 @@ void Dataset::refresh()
 
     std::unique_ptr<QSqlQuery> cursor = openCursor();
     notify([this](DatasetObserver &o) { o.datasetAboutToReset(*this); });
-    buildFields(*cursor);
     try {
+        buildFields(*cursor);
+        key = findField(m_keyField); // the fields may have been made anew
         startReading(std::move(cursor));
         // The rows read while finding the old row again are announced by the
         // reset below.

@@ -11,8 +11,13 @@ namespace zqx {
 class DatasetError : public std::runtime_error
 {
 public:
+    // what() carries both texts, for logs and error reports.
     explicit DatasetError(const QString &message, const QString &databaseText = {})
-        : std::runtime_error(message.toStdString()), m_message(message), m_databaseText(databaseText)
+        : std::runtime_error((databaseText.isEmpty() ? message : message + QStringLiteral(" (") + databaseText
+                                                                   + QLatin1Char(')'))
+                                 .toStdString()),
+          m_message(message),
+          m_databaseText(databaseText)
     {
     }
 

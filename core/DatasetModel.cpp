@@ -10,7 +10,8 @@ namespace zqx {
 
 Q_LOGGING_CATEGORY(lcDatasetModel, "zqx.datasetmodel")
 
-DatasetModel::DatasetModel(Dataset &dataset, QObject *parent) : QAbstractTableModel(parent), m_dataset(dataset)
+DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
+    : QAbstractTableModel(parent), m_dataset(dataset), m_datasetAlive(&dataset)
 {
     m_dataset.addObserver(this);
     resolveColumns();
@@ -19,7 +20,8 @@ DatasetModel::DatasetModel(Dataset &dataset, QObject *parent) : QAbstractTableMo
 
 DatasetModel::~DatasetModel()
 {
-    m_dataset.removeObserver(this);
+    if (m_datasetAlive)
+        m_dataset.removeObserver(this);
 }
 
 void DatasetModel::setColumns(const QStringList &fieldNames)

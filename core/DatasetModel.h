@@ -66,6 +66,7 @@ private:
     void report(const std::exception &error) const;
 
     Dataset &m_dataset;
+    QPointer<QObject> m_datasetAlive;
     QStringList m_requested;
     QStringList m_names;          // shown columns
     QList<int> m_fieldIndexes;

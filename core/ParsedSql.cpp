@@ -19,9 +19,25 @@ ParsedSql ParsedSql::parse(const QString &sql)
     ParsedSql result;
     result.positionalSql.reserve(sql.size());
     const qsizetype n = sql.size();
+    // In EXECUTE BLOCK only the input list before the body's AS takes
+    // parameters; in the body ':NAME' is one of the block's own variables.
+    bool block = sql.trimmed().startsWith(QLatin1String("EXECUTE"), Qt::CaseInsensitive)
+                 && sql.simplified().startsWith(QLatin1String("EXECUTE BLOCK"), Qt::CaseInsensitive);
+    bool inBody = false;
+    int depth = 0;
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql.at(i);
+        if (block && !inBody) {
+            if (c == QLatin1Char('('))
+                ++depth;
+            else if (c == QLatin1Char(')'))
+                --depth;
+            else if (depth == 0 && (c == QLatin1Char('A') || c == QLatin1Char('a')) && i + 1 < n
+                     && sql.at(i + 1).toUpper() == QLatin1Char('S') && (i == 0 || !isNamePart(sql.at(i - 1)))
+                     && (i + 2 >= n || !isNamePart(sql.at(i + 2))))
+                inBody = true;
+        }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             // A doubled quote inside the literal simply closes and reopens it.
             qsizetype end = sql.indexOf(c, i + 1);
@@ -37,7 +53,7 @@ ParsedSql ParsedSql::parse(const QString &sql)
             qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
             i = end < 0 ? n : end + 2;
             result.positionalSql += QLatin1Char(' ');
-        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql.at(i + 1))) {
+        } else if (c == QLatin1Char(':') && !inBody && i + 1 < n && isNameStart(sql.at(i + 1))) {
             qsizetype end = i + 1;
             while (end < n && isNamePart(sql.at(end)))
                 ++end;

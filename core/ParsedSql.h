@@ -9,7 +9,8 @@ namespace zqx {
 // Parameter names are matched without regard to case, as the datasets' callers
 // expect, and one name may appear several times. Text inside string literals
 // and quoted identifiers is left alone, so ':' in '10:30' is no parameter;
-// comments are left out.
+// comments are left out. In an EXECUTE BLOCK only the input list takes
+// parameters: in its body ':NAME' is one of the block's variables.
 class ParsedSql
 {
 public:

@@ -271,6 +271,25 @@ private Q_SLOTS:
         QCOMPARE(ds.field("LASTNAME").asString().size(), 51);
     }
 
+    void executeRunsAStatementCommittedAtOnce()
+    {
+        TestDatabase db(zqx::test::accountTables());
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        const QString other = db.openConnection();
+        Dataset temp(db.connectionName());
+        temp.setSql("INSERT INTO HOUSEHOLD (PK_ID, LASTNAME) VALUES (:KEY, :NAME)");
+        temp.setParam("KEY", 5);
+        temp.setParam("NAME", "O'Hara");
+        QCOMPARE(temp.execute(), 1);
+        QCOMPARE(db.scalar("SELECT LASTNAME FROM HOUSEHOLD WHERE PK_ID = 5", other).toString(), QString("O'Hara"));
+        // The driver treats a block like a procedure call, which it commits
+        // only when its query is dropped.
+        temp.setSql("EXECUTE BLOCK (K INTEGER = :KEY) AS BEGIN UPDATE HOUSEHOLD SET STATUS = 'I' WHERE PK_ID = :K; END");
+        temp.setParam("key", 5);
+        temp.execute();
+        QCOMPARE(db.scalar("SELECT TRIM(STATUS) FROM HOUSEHOLD WHERE PK_ID = 5", other).toString(), QString("I"));
+    }
+
     void aNewRowNobodyTouchedIsDroppedOnMovingOn()
     {
         TestDatabase db(zqx::test::accountTables());

@@ -169,6 +169,26 @@ private Q_SLOTS:
         QCOMPARE(column(chain.vehicles, "VEHMAKE"), QStringList{"BMW"});
     }
 
+    void detailsWaitWhileTheMastersControlsAreDisabled()
+    {
+        TestDatabase db(zqx::test::accountTables());
+        QVERIFY2(db.isOpen() && addAccountsWithPolicies(db), qPrintable(db.lastError()));
+        AccountChain chain(db.connectionName());
+        chain.open();
+        int reopened = 0;
+        chain.autos.events.afterOpen = [&](Dataset &) { ++reopened; };
+        chain.household.disableControls();
+        chain.household.next();
+        chain.household.prior();
+        chain.household.next();
+        QCOMPARE(reopened, 0);
+        QCOMPARE(column(chain.autos, "POLNUM"), (QStringList{"P1", "P2"}));
+        chain.household.enableControls();
+        QCOMPARE(reopened, 1);
+        QCOMPARE(column(chain.autos, "POLNUM"), QStringList{"P3"});
+        QCOMPARE(column(chain.vehicles, "VEHMAKE"), QStringList{"BMW"});
+    }
+
     void aDetailOpenedWithoutAnOpenMasterIsEmpty()
     {
         TestDatabase db(zqx::test::accountTables());

@@ -26,6 +26,13 @@ private Q_SLOTS:
                                            << QStringList{"X"};
         QTest::newRow("comments") << "SELECT 1 -- why :NOT\nFROM T /* :NOR */ WHERE X = :X"
                                   << "SELECT 1 \nFROM T   WHERE X = ?" << QStringList{"X"};
+        QTest::newRow("execute block") << "EXECUTE BLOCK (K INTEGER = :Key) AS DECLARE N INTEGER; BEGIN "
+                                          "SELECT COUNT(*) FROM T WHERE A = :K INTO :N; END"
+                                       << "EXECUTE BLOCK (K INTEGER = ?) AS DECLARE N INTEGER; BEGIN "
+                                          "SELECT COUNT(*) FROM T WHERE A = :K INTO :N; END"
+                                       << QStringList{"KEY"};
+        QTest::newRow("alias named AS-like") << "SELECT A AS ASX FROM T WHERE B = :B" << "SELECT A AS ASX FROM T WHERE B = ?"
+                                             << QStringList{"B"};
         QTest::newRow("no parameters") << "SELECT 1 FROM RDB$DATABASE" << "SELECT 1 FROM RDB$DATABASE" << QStringList{};
         QTest::newRow("lone colon") << "SELECT ':' || : FROM T" << "SELECT ':' || : FROM T" << QStringList{};
     }

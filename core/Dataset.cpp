@@ -1,0 +1,1369 @@
+#include "Dataset.h"
+
+#include "core/DatasetError.h"
+#include "core/DatasetObserver.h"
+#include "core/FirebirdColumns.h"
+#include "core/PackedRow.h"
+#include "core/ParsedSql.h"
+#include "core/ScopedTransaction.h"
+#include "core/SilentAbort.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <ibase.h>
+
+#include <exception>
+
+namespace zqx {
+
+namespace {
+
+QString quoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+DatasetField::Kind kindOf(const FirebirdColumn &c)
+{
+    using Kind = DatasetField::Kind;
+    switch (c.sqlType) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return c.scale > 0 ? Kind::Numeric : Kind::Integer;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Kind::Float;
+    case SQL_TYPE_DATE:
+        return Kind::Date;
+    case SQL_TYPE_TIME:
+        return Kind::Time;
+    case SQL_TIMESTAMP:
+        return Kind::DateTime;
+    case SQL_BLOB:
+        return c.subType == 1 ? Kind::Memo : Kind::Blob;
+    case SQL_BOOLEAN:
+        return Kind::Boolean;
+    default:
+        return Kind::String;
+    }
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    return a == b;
+}
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+
+QString withoutTrailingSemicolon(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    return sql;
+}
+
+} // namespace
+
+template <typename F>
+void Dataset::notify(F &&f)
+{
+    if (m_disableCount > 0) {
+        m_changedWhileDisabled = true;
+        return;
+    }
+    for (DatasetObserver *o : QList<DatasetObserver *>(m_observers))
+        f(*o);
+}
+
+Dataset::Dataset(const QString &connectionName, QObject *parent)
+    : QObject(parent), m_connectionName(connectionName)
+{
+}
+
+Dataset::~Dataset()
+{
+    if (m_master)
+        m_master->m_details.removeAll(this);
+    for (Dataset *detail : std::as_const(m_details))
+        detail->m_master = nullptr;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void Dataset::setSql(const QString &sql)
+{
+    if (isActive())
+        close();
+    m_sql = sql;
+    const ParsedSql parsed = ParsedSql::parse(sql);
+    m_positionalSql = withoutTrailingSemicolon(parsed.positionalSql);
+    m_paramNames = parsed.parameterNames;
+    m_writeMetadataReady = false;
+}
+
+void Dataset::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.toUpper(), value);
+}
+
+QVariant Dataset::param(const QString &name) const
+{
+    return m_params.value(name.toUpper());
+}
+
+void Dataset::setUpdatingTable(const QString &table)
+{
+    m_updatingTable = table.trimmed().toUpper();
+    m_keyGeneratorSet = false;
+    m_writeMetadataReady = false;
+}
+
+QString Dataset::updatingTable() const
+{
+    if (!m_updatingTable.isEmpty())
+        return m_updatingTable;
+    if (DatasetField *key = findField(m_keyField))
+        return key->relation();
+    return {};
+}
+
+void Dataset::setKeyField(const QString &field)
+{
+    m_keyField = field.toUpper();
+}
+
+void Dataset::setKeyGenerator(const QString &generator)
+{
+    m_keyGenerator = generator.trimmed().toUpper();
+    m_keyGeneratorSet = true;
+}
+
+QString Dataset::keyGenerator() const
+{
+    if (m_keyGeneratorSet)
+        return m_keyGenerator;
+    const QString table = updatingTable();
+    if (table.isEmpty() || m_keyField != QLatin1String("PK_ID"))
+        return {};
+    return QStringLiteral("GEN_") + table + QStringLiteral("_ID");
+}
+
+void Dataset::setMaster(Dataset *master, const QString &masterField, const QString &param, const QString &linkField)
+{
+    if (m_master)
+        m_master->m_details.removeAll(this);
+    for (Dataset *m = master; m; m = m->m_master)
+        if (m == this)
+            throw DatasetError(QStringLiteral("%1 cannot be a detail of itself.").arg(label()));
+    m_master = master;
+    m_link = Link{masterField.toUpper(), param.toUpper(), linkField.toUpper()};
+    if (master)
+        master->m_details.append(this);
+}
+
+void Dataset::addCalculatedField(const QString &name, DatasetField::Kind kind, int size)
+{
+    if (isActive())
+        throw DatasetError(QStringLiteral("%1: calculated fields are added before opening.").arg(label()));
+    m_calcDefs.append(CalcDef{name.toUpper(), kind, size});
+    m_fieldsSql.clear(); // the fields are made again at the next open
+}
+
+void Dataset::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    notify([this](DatasetObserver &o) { o.currentChanged(*this); });
+}
+
+void Dataset::setFetchBatchSize(int rows)
+{
+    m_fetchBatch = qMax(1, rows);
+}
+
+FieldEvents &Dataset::fieldEvents(const QString &fieldName)
+{
+    return m_fieldEvents[fieldName.toUpper()];
+}
+
+QString Dataset::label() const
+{
+    return objectName().isEmpty() ? QStringLiteral("The dataset") : objectName();
+}
+
+QSqlDatabase Dataset::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+// ---------------------------------------------------------------- reading
+
+std::unique_ptr<QSqlQuery> Dataset::openCursor()
+{
+    if (m_positionalSql.isEmpty())
+        throw DatasetError(QStringLiteral("%1 has no SQL to open.").arg(label()));
+    const QSqlDatabase db = database();
+    if (!db.isOpen())
+        throw DatasetError(QStringLiteral("%1 cannot be opened: the database connection is not open.").arg(label()));
+    auto query = std::make_unique<QSqlQuery>(db);
+    query->setForwardOnly(true);
+    // Amounts arrive as exact decimal text, never as floating point.
+    query->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query->prepare(m_positionalSql))
+        throw DatasetError(QStringLiteral("%1 could not be opened.").arg(label()), query->lastError().text());
+    bindParams(*query, m_paramNames);
+    if (!query->exec())
+        throw DatasetError(QStringLiteral("%1 could not be opened.").arg(label()), query->lastError().text());
+    return query;
+}
+
+void Dataset::bindParams(QSqlQuery &query, const QStringList &names, const QVariant &extra) const
+{
+    for (const QString &name : names)
+        query.addBindValue(m_params.value(name));
+    if (extra.isValid())
+        query.addBindValue(extra);
+}
+
+void Dataset::releaseCursor()
+{
+    // Dropping the query ends the read transaction the driver keeps for it.
+    m_cursor.reset();
+}
+
+void Dataset::buildFields(const QSqlQuery &query)
+{
+    const QList<FirebirdColumn> columns = FirebirdColumns::describe(query);
+    if (columns.isEmpty() && query.record().count() > 0)
+        throw DatasetError(QStringLiteral("%1: the database did not describe the result.").arg(label()));
+
+    bool same = m_fieldsSql == m_sql && m_dataFieldCount == columns.size()
+                && int(m_fields.size()) == m_dataFieldCount + m_calcDefs.size();
+    for (int i = 0; same && i < columns.size(); ++i) {
+        const DatasetField &f = *m_fields[size_t(i)];
+        same = f.m_relation == columns[i].relation && f.m_sourceColumn == columns[i].sourceColumn
+               && f.m_kind == kindOf(columns[i]) && f.m_scale == columns[i].scale;
+    }
+    if (same)
+        return;
+
+    m_fields.clear();
+    m_fieldIndex.clear();
+    auto add = [this](QString name, DatasetField::Kind kind, int scale, int size, bool calculated,
+                      const QString &relation, const QString &source) -> DatasetField & {
+        name = name.toUpper();
+        const QString base = name;
+        for (int n = 1; m_fieldIndex.contains(name); ++n)
+            name = base + QLatin1Char('_') + QString::number(n);
+        const int index = int(m_fields.size());
+        m_fields.push_back(std::unique_ptr<DatasetField>(
+            new DatasetField(this, index, name, kind, scale, size, calculated, relation, source)));
+        m_fieldIndex.insert(name, index);
+        return *m_fields.back();
+    };
+    for (const FirebirdColumn &c : columns) {
+        DatasetField &f = add(c.name, kindOf(c), c.scale, c.length, false, c.relation, c.sourceColumn);
+        f.m_fixedChar = c.sqlType == SQL_TEXT;
+    }
+    m_dataFieldCount = columns.size();
+    for (const CalcDef &def : std::as_const(m_calcDefs))
+        add(def.name, def.kind, 0, def.size, true, {}, {});
+    m_fieldsSql = m_sql;
+    m_writeMetadataReady = false;
+}
+
+QList<QVariant> Dataset::readRow(const QSqlQuery &query)
+{
+    QList<QVariant> values(fieldCount());
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        if (query.isNull(i))
+            continue;
+        const DatasetField &f = *m_fields[size_t(i)];
+        const QVariant v = query.value(i);
+        switch (f.kind()) {
+        case DatasetField::Kind::Memo:
+            values[i] = QString::fromUtf8(v.toByteArray());
+            break;
+        case DatasetField::Kind::String: {
+            QString s = v.toString();
+            if (f.m_fixedChar) {
+                qsizetype end = s.size();
+                while (end > 0 && s.at(end - 1) == QLatin1Char(' '))
+                    --end;
+                s.truncate(end);
+            }
+            values[i] = s;
+            break;
+        }
+        case DatasetField::Kind::Numeric:
+            values[i] = DatasetField::fromDriverDecimal(v, f.scale());
+            break;
+        default:
+            values[i] = DatasetField::toStored(f.kind(), f.scale(), v);
+            break;
+        }
+    }
+    return values;
+}
+
+void Dataset::computeCalcFields(QList<QVariant> &values)
+{
+    if (m_calcDefs.isEmpty() || !events.onCalcFields)
+        return;
+    for (int i = m_dataFieldCount; i < fieldCount(); ++i)
+        values[i] = QVariant();
+    const State saved = m_state;
+    QList<QVariant> *savedValues = m_calcValues;
+    m_state = State::CalcFields;
+    m_calcValues = &values;
+    try {
+        events.onCalcFields(*this);
+    } catch (...) {
+        m_state = saved;
+        m_calcValues = savedValues;
+        throw;
+    }
+    m_state = saved;
+    m_calcValues = savedValues;
+}
+
+int Dataset::fetchRows(int count)
+{
+    if (m_allFetched || !m_cursor)
+        return 0;
+    std::vector<QByteArray> fetched;
+    std::exception_ptr failure;
+    try {
+        while (int(fetched.size()) < count) {
+            if (!m_cursor->next()) {
+                const QSqlError error = m_cursor->lastError();
+                releaseCursor();
+                m_allFetched = true;
+                if (error.type() != QSqlError::NoError)
+                    throw DatasetError(QStringLiteral("%1 could not read its rows.").arg(label()), error.text());
+                break;
+            }
+            QList<QVariant> values = readRow(*m_cursor);
+            std::exception_ptr calcFailure;
+            try {
+                computeCalcFields(values);
+            } catch (...) {
+                calcFailure = std::current_exception();
+            }
+            fetched.push_back(PackedRow::pack(values));
+            if (calcFailure)
+                std::rethrow_exception(calcFailure);
+        }
+    } catch (...) {
+        // The rows read so far are kept; the cursor has passed them.
+        failure = std::current_exception();
+    }
+    const int first = fetchedRowCount();
+    const int got = int(fetched.size());
+    if (got > 0) {
+        const int last = first + got - 1;
+        if (!m_quietFetch)
+            notify([&](DatasetObserver &o) { o.rowsAboutToBeInserted(*this, first, last); });
+        m_rows.insert(m_rows.end(), std::make_move_iterator(fetched.begin()), std::make_move_iterator(fetched.end()));
+        if (!m_quietFetch)
+            notify([&](DatasetObserver &o) { o.rowsInserted(*this, first, last); });
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return got;
+}
+
+void Dataset::ensureFetched(int index)
+{
+    while (fetchedRowCount() <= index && !m_allFetched)
+        fetchRows(qMax(m_fetchBatch, index + 1 - fetchedRowCount()));
+}
+
+int Dataset::fetchMore(int rows)
+{
+    if (!isActive())
+        return 0;
+    return fetchRows(qMax(1, rows));
+}
+
+void Dataset::startReading(std::unique_ptr<QSqlQuery> cursor)
+{
+    releaseCursor();
+    m_rows.clear();
+    m_cursor = std::move(cursor);
+    m_allFetched = false;
+    m_serverCount = -1;
+    m_countAdjust = 0;
+    m_quietFetch = true;
+    try {
+        // Inside a transaction the cursor dies with the transaction, so its
+        // rows are all read now.
+        if (ScopedTransaction::isActive(m_connectionName))
+            fetchRows(INT_MAX);
+        else
+            fetchRows(m_fetchBatch);
+    } catch (...) {
+        m_quietFetch = false;
+        throw;
+    }
+    m_quietFetch = false;
+}
+
+QVariant Dataset::masterKey() const
+{
+    if (!m_master || !m_master->isActive() || m_master->isEmpty())
+        return {};
+    DatasetField *f = m_master->findField(m_link.masterField);
+    return f ? f->value() : QVariant();
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    fire(events.beforeOpen);
+    m_closedWithMaster = false;
+    if (m_master) {
+        m_linkedKey = masterKey();
+        m_params.insert(m_link.param, m_linkedKey);
+    }
+    std::unique_ptr<QSqlQuery> cursor = openCursor();
+    if (!m_resetAnnounced)
+        notify([this](DatasetObserver &o) { o.datasetAboutToReset(*this); });
+    m_resetAnnounced = false;
+    try {
+        buildFields(*cursor);
+        m_state = State::Browse;
+        startReading(std::move(cursor));
+    } catch (...) {
+        resetToClosed();
+        notify([this](DatasetObserver &o) { o.datasetReset(*this); });
+        throw;
+    }
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    notify([this](DatasetObserver &o) { o.datasetReset(*this); });
+    detailsFollow(true);
+    fire(events.afterOpen);
+    if (!isEmpty())
+        fire(events.afterScroll);
+}
+
+void Dataset::resetToClosed()
+{
+    releaseCursor();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_allFetched = true;
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_state = State::Inactive;
+    m_buffer.clear();
+    m_oldBuffer.clear();
+    m_assigned.clear();
+    m_modified = false;
+    m_serverCount = -1;
+    m_countAdjust = 0;
+}
+
+void Dataset::close()
+{
+    m_closedWithMaster = false;
+    if (!isActive())
+        return;
+    notify([this](DatasetObserver &o) { o.datasetAboutToReset(*this); });
+    resetToClosed();
+    notify([this](DatasetObserver &o) { o.datasetReset(*this); });
+    for (Dataset *detail : std::as_const(m_details)) {
+        if (detail->isActive()) {
+            detail->close();
+            detail->m_closedWithMaster = true;
+        }
+    }
+}
+
+void Dataset::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    DatasetField *key = findField(m_keyField);
+    const QVariant keyValue = key && !isEmpty() ? activeValue(key->index()) : QVariant();
+    const int oldRow = m_current;
+
+    std::unique_ptr<QSqlQuery> cursor = openCursor();
+    notify([this](DatasetObserver &o) { o.datasetAboutToReset(*this); });
+    try {
+        buildFields(*cursor);
+        key = findField(m_keyField); // the fields may have been made anew
+        startReading(std::move(cursor));
+        // The rows read while finding the old row again are announced by the
+        // reset below.
+        m_quietFetch = true;
+        int row = -1;
+        if (key && keyValue.isValid()) {
+            int r = 0;
+            while (row < 0) {
+                if (r >= fetchedRowCount()) {
+                    if (m_allFetched)
+                        break;
+                    fetchRows(m_fetchBatch);
+                    continue;
+                }
+                if (sameValue(PackedRow::valueAt(m_rows[size_t(r)], key->index()), keyValue))
+                    row = r;
+                ++r;
+            }
+        }
+        if (row < 0 && oldRow >= 0) {
+            ensureFetched(oldRow);
+            row = qMin(oldRow, fetchedRowCount() - 1);
+        }
+        m_current = row;
+        m_quietFetch = false;
+    } catch (...) {
+        m_quietFetch = false;
+        m_current = m_rows.empty() ? -1 : 0;
+        m_bof = m_eof = m_rows.empty();
+        notify([this](DatasetObserver &o) { o.datasetReset(*this); });
+        throw;
+    }
+    m_bof = m_eof = m_rows.empty();
+    notify([this](DatasetObserver &o) { o.datasetReset(*this); });
+    if (controlsDisabled())
+        m_changedWhileDisabled = true;
+    else
+        detailsFollow(true);
+}
+
+bool Dataset::readBack(const QVariant &key, QList<QVariant> &values)
+{
+    DatasetField *keyField = findField(m_keyField);
+    if (!keyField || key.isNull())
+        return false;
+    const QSqlDatabase db = database();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // A derived table keeps the dataset's own joins and expressions; it cannot
+    // be made when the SQL names a column twice, and then the row simply keeps
+    // the values it has.
+    const QString sql = QStringLiteral("SELECT * FROM (%1) ZQX_ROW WHERE ZQX_ROW.%2 = ?")
+                            .arg(m_positionalSql, quoteIdentifier(keyField->name()));
+    if (!q.prepare(sql))
+        return false;
+    bindParams(q, m_paramNames, bindable(*keyField, key));
+    if (!q.exec() || !q.next())
+        return false;
+    if (q.record().count() != m_dataFieldCount)
+        return false;
+    values = readRow(q);
+    return true;
+}
+
+bool Dataset::refreshRecord()
+{
+    checkActive();
+    checkBrowseMode();
+    if (isEmpty())
+        return false;
+    DatasetField *key = findField(m_keyField);
+    if (!key)
+        return false;
+    QList<QVariant> values;
+    if (!readBack(activeValue(key->index()), values))
+        return false;
+    computeCalcFields(values);
+    m_rows[size_t(m_current)] = PackedRow::pack(values);
+    notify([this](DatasetObserver &o) { o.rowChanged(*this, m_current); });
+    return true;
+}
+
+int Dataset::execute()
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen())
+        throw DatasetError(QStringLiteral("%1 cannot run: the database connection is not open.").arg(label()));
+    int affected = 0;
+    {
+        // The query is dropped before returning: only then does the driver
+        // commit a procedure call.
+        QSqlQuery q(db);
+        if (!q.prepare(m_positionalSql))
+            throw DatasetError(QStringLiteral("%1 could not run.").arg(label()), q.lastError().text());
+        bindParams(q, m_paramNames);
+        if (!q.exec())
+            throw DatasetError(QStringLiteral("%1 could not run.").arg(label()), q.lastError().text());
+        affected = q.numRowsAffected();
+    }
+    return affected;
+}
+
+// ---------------------------------------------------------------- cursor
+
+void Dataset::checkActive() const
+{
+    if (!isActive())
+        throw DatasetError(QStringLiteral("%1 is not open.").arg(label()));
+}
+
+void Dataset::first()
+{
+    checkActive();
+    checkBrowseMode();
+    fire(events.beforeScroll);
+    ensureFetched(0);
+    const int old = m_current;
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    if (old != m_current)
+        rowChangedHere(false);
+    fire(events.afterScroll);
+}
+
+void Dataset::last()
+{
+    checkActive();
+    checkBrowseMode();
+    fire(events.beforeScroll);
+    ensureFetched(INT_MAX - 1);
+    const int old = m_current;
+    m_current = fetchedRowCount() - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+    if (old != m_current)
+        rowChangedHere(false);
+    fire(events.afterScroll);
+}
+
+void Dataset::next()
+{
+    moveBy(1);
+}
+
+void Dataset::prior()
+{
+    moveBy(-1);
+}
+
+int Dataset::moveBy(int distance)
+{
+    checkActive();
+    checkBrowseMode();
+    fire(events.beforeScroll);
+    int moved = 0;
+    if ((distance > 0 && !m_eof) || (distance < 0 && !m_bof)) {
+        m_bof = m_eof = false;
+        if (distance > 0) {
+            const qint64 wanted = qint64(m_current) + distance;
+            ensureFetched(int(qMin<qint64>(wanted, INT_MAX - 1)));
+            const int target = int(qMin<qint64>(wanted, fetchedRowCount() - 1));
+            moved = target - m_current;
+            m_eof = wanted > target;
+            m_current = target;
+        } else {
+            const int target = qMax(m_current + distance, 0);
+            moved = target - m_current;
+            m_bof = m_current + distance < target;
+            m_current = target;
+        }
+        if (moved != 0) {
+            rowChangedHere(false);
+            fire(events.afterScroll);
+        }
+    }
+    return moved;
+}
+
+void Dataset::setRecNo(int recNo)
+{
+    checkActive();
+    if (recNo < 1 || recNo == this->recNo())
+        return;
+    moveBy(recNo - this->recNo());
+}
+
+bool Dataset::isEmpty() const
+{
+    return m_rows.empty();
+}
+
+int Dataset::recNo() const
+{
+    return m_current + 1;
+}
+
+int Dataset::recordCount()
+{
+    checkActive();
+    const int pending = m_state == State::Insert ? 1 : 0;
+    if (m_allFetched)
+        return fetchedRowCount() - pending;
+    if (m_serverCount < 0) {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (q.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_positionalSql))) {
+            bindParams(q, m_paramNames);
+            if (q.exec() && q.next()) {
+                m_serverCount = q.value(0).toLongLong();
+                m_countAdjust = 0; // the count already holds what was posted here
+            }
+        }
+        if (m_serverCount < 0) {
+            // The SQL cannot be counted as a derived table: read it all.
+            ensureFetched(INT_MAX - 1);
+            return fetchedRowCount() - pending;
+        }
+    }
+    return int(m_serverCount + m_countAdjust);
+}
+
+bool Dataset::matches(int row, const QList<int> &fields, const QVariantList &values, LocateOptions options) const
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        const DatasetField &f = *m_fields[size_t(fields[i])];
+        const QVariant stored = PackedRow::valueAt(m_rows[size_t(row)], fields[i]);
+        const QVariant wanted = values.value(i);
+        if (wanted.isNull() || !stored.isValid()) {
+            if (wanted.isNull() != !stored.isValid())
+                return false;
+            continue;
+        }
+        if (f.kind() == DatasetField::Kind::String || f.kind() == DatasetField::Kind::Memo) {
+            const Qt::CaseSensitivity cs = options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const QString s = stored.toString();
+            const QString w = wanted.toString();
+            if (options & PartialKey ? !s.startsWith(w, cs) : s.compare(w, cs) != 0)
+                return false;
+            continue;
+        }
+        QVariant converted;
+        try {
+            converted = DatasetField::toStored(f.kind(), f.scale(), wanted);
+        } catch (const DatasetError &) {
+            return false;
+        }
+        if (!sameValue(stored, converted))
+            return false;
+    }
+    return true;
+}
+
+bool Dataset::locate(const QString &fields, const QVariant &values, LocateOptions options)
+{
+    checkActive();
+    checkBrowseMode();
+    QList<int> indexes;
+    for (const QString &name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        indexes << field(name.trimmed()).index();
+    const QVariantList wanted = indexes.size() > 1 ? values.toList() : QVariantList{values};
+    fire(events.beforeScroll);
+    for (int r = 0;; ++r) {
+        if (r >= fetchedRowCount()) {
+            if (m_allFetched)
+                return false;
+            fetchRows(m_fetchBatch);
+            if (r >= fetchedRowCount())
+                return false;
+        }
+        if (matches(r, indexes, wanted, options)) {
+            const int old = m_current;
+            m_current = r;
+            m_bof = m_eof = false;
+            if (old != r)
+                rowChangedHere(false);
+            fire(events.afterScroll);
+            return true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- editing
+
+void Dataset::checkCanModify() const
+{
+    if (m_readOnly)
+        throw DatasetError(QStringLiteral("%1 is read-only; it cannot be changed.").arg(label()));
+}
+
+void Dataset::postDetails()
+{
+    for (Dataset *detail : std::as_const(m_details))
+        detail->checkBrowseMode();
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (!isActive())
+        return;
+    postDetails();
+    if (m_state == State::Edit || m_state == State::Insert) {
+        notify([this](DatasetObserver &o) { o.updateRecord(*this); });
+        if (m_modified)
+            post();
+        else
+            cancel();
+    }
+}
+
+QVariant Dataset::nextKeyValue()
+{
+    const QString generator = keyGenerator();
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(quoteIdentifier(generator))) || !q.next())
+        throw DatasetError(QStringLiteral("%1 could not take a new key from %2.").arg(label(), generator),
+                           q.lastError().text());
+    return q.value(0);
+}
+
+void Dataset::insert()
+{
+    insertRow(false);
+}
+
+void Dataset::append()
+{
+    insertRow(true);
+}
+
+void Dataset::insertRow(bool atEnd)
+{
+    checkActive();
+    checkBrowseMode();
+    checkCanModify();
+    fire(events.beforeInsert);
+    fire(events.beforeScroll);
+
+    QList<QVariant> buffer(fieldCount());
+    QList<bool> assigned(fieldCount(), false);
+    if (m_master) {
+        if (DatasetField *link = findField(m_link.linkField)) {
+            buffer[link->index()] = DatasetField::toStored(link->kind(), link->scale(), masterKey());
+            assigned[link->index()] = true;
+        }
+    }
+    if (!keyGenerator().isEmpty()) {
+        if (DatasetField *key = findField(m_keyField)) {
+            buffer[key->index()] = DatasetField::toStored(key->kind(), key->scale(), nextKeyValue());
+            assigned[key->index()] = true;
+        }
+    }
+
+    const int position = atEnd ? fetchedRowCount() : qMax(m_current, 0);
+    m_insertReturnRow = m_current;
+    notify([&](DatasetObserver &o) { o.rowsAboutToBeInserted(*this, position, position); });
+    m_rows.insert(m_rows.begin() + position, QByteArray());
+    m_buffer = buffer;
+    m_oldBuffer = QList<QVariant>(fieldCount());
+    m_assigned = assigned;
+    m_state = State::Insert;
+    m_current = position;
+    m_bof = m_eof = false;
+    m_modified = false;
+    notify([&](DatasetObserver &o) { o.rowsInserted(*this, position, position); });
+    notify([this](DatasetObserver &o) { o.currentChanged(*this); });
+    try {
+        fire(events.onNewRecord);
+        computeCalcFields(m_buffer);
+    } catch (...) {
+        notify([&](DatasetObserver &o) { o.rowsAboutToBeRemoved(*this, position, position); });
+        m_rows.erase(m_rows.begin() + position);
+        m_state = State::Browse;
+        m_buffer.clear();
+        m_oldBuffer.clear();
+        m_assigned.clear();
+        m_current = m_insertReturnRow;
+        m_bof = m_eof = m_rows.empty();
+        notify([&](DatasetObserver &o) { o.rowsRemoved(*this, position, position); });
+        notify([this](DatasetObserver &o) { o.currentChanged(*this); });
+        throw;
+    }
+    // What the new-record handler filled in is not the user's change: a row
+    // nobody touched is dropped again when the user moves on.
+    m_modified = false;
+    if (controlsDisabled())
+        m_changedWhileDisabled = true;
+    else
+        detailsFollow(false);
+    fire(events.afterInsert);
+    fire(events.afterScroll);
+}
+
+void Dataset::edit()
+{
+    checkActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    if (m_rows.empty()) {
+        insert();
+        return;
+    }
+    checkBrowseMode();
+    checkCanModify();
+    fire(events.beforeEdit);
+    m_buffer = PackedRow::unpack(m_rows[size_t(m_current)]);
+    m_buffer.resize(fieldCount());
+    m_oldBuffer = m_buffer;
+    m_assigned = QList<bool>(fieldCount(), false);
+    m_state = State::Edit;
+    m_modified = false;
+    notify([this](DatasetObserver &o) { o.currentChanged(*this); });
+    fire(events.afterEdit);
+}
+
+void Dataset::ensureWriteMetadata()
+{
+    if (m_writeMetadataReady)
+        return;
+    const QString table = updatingTable();
+    if (table.isEmpty())
+        throw DatasetError(QStringLiteral("%1 has no table to save its rows in.").arg(label()));
+    m_storedColumns = FirebirdColumns::storedColumns(database(), table);
+    if (m_storedColumns.isEmpty())
+        throw DatasetError(QStringLiteral("%1: the table %2 was not found.").arg(label(), table));
+    m_writeMetadataReady = true;
+}
+
+QVariant Dataset::bindable(const DatasetField &field, const QVariant &stored) const
+{
+    if (!stored.isValid())
+        return QVariant();
+    if (field.kind() == DatasetField::Kind::Numeric)
+        return DatasetField::formatStored(field.kind(), field.scale(), stored);
+    return stored;
+}
+
+void Dataset::writeRow()
+{
+    ensureWriteMetadata();
+    const QString table = updatingTable();
+    const bool inserting = m_state == State::Insert;
+    QStringList columns;
+    QStringList placeholders;
+    QVariantList values;
+    for (int i = 0; i < m_dataFieldCount; ++i) {
+        const DatasetField &f = *m_fields[size_t(i)];
+        if (f.relation() != table || !m_storedColumns.contains(f.sourceColumn()))
+            continue;
+        const bool include = inserting ? m_assigned[i] : !sameValue(m_buffer[i], m_oldBuffer[i]);
+        if (!include)
+            continue;
+        columns << quoteIdentifier(f.sourceColumn());
+        // The driver passes amounts through floating point; as text they reach
+        // the engine exactly and it converts them.
+        placeholders << (f.kind() == DatasetField::Kind::Numeric ? QStringLiteral("CAST(? AS VARCHAR(40))")
+                                                                 : QStringLiteral("?"));
+        values << bindable(f, m_buffer[i]);
+    }
+
+    QString sql;
+    if (inserting) {
+        if (columns.isEmpty())
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table));
+        else
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoteIdentifier(table), columns.join(QLatin1String(", ")),
+                           placeholders.join(QLatin1String(", ")));
+    } else {
+        if (columns.isEmpty())
+            return;
+        DatasetField *key = findField(m_keyField);
+        if (!key || key->relation() != table)
+            throw DatasetError(QStringLiteral("%1 has no key field %2 to save its rows by.").arg(label(), m_keyField));
+        QStringList assignments;
+        for (int i = 0; i < columns.size(); ++i)
+            assignments << columns[i] + QStringLiteral(" = ") + placeholders[i];
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                  .arg(quoteIdentifier(table), assignments.join(QLatin1String(", ")),
+                       quoteIdentifier(key->sourceColumn()));
+        values << bindable(*key, m_oldBuffer[key->index()]);
+    }
+
+    QSqlQuery q(database());
+    if (!q.prepare(sql))
+        throw DatasetError(QStringLiteral("%1: the changes could not be saved.").arg(label()), q.lastError().text());
+    for (const QVariant &v : std::as_const(values))
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DatasetError(QStringLiteral("%1: the changes could not be saved.").arg(label()), q.lastError().text());
+    if (!inserting && q.numRowsAffected() == 0)
+        throw DatasetError(QStringLiteral("%1: the record no longer exists; another user may have deleted it. "
+                                          "The changes were not saved.")
+                               .arg(label()));
+}
+
+void Dataset::rereadRow()
+{
+    DatasetField *key = findField(m_keyField);
+    QList<QVariant> values;
+    if (key && readBack(m_buffer.value(key->index()), values)) {
+        // Calculated fields are computed again below.
+        m_buffer = values;
+    }
+}
+
+void Dataset::post()
+{
+    checkActive();
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    notify([this](DatasetObserver &o) { o.updateRecord(*this); });
+    postDetails();
+    fire(events.beforePost);
+    writeRow();
+    const bool inserted = m_state == State::Insert;
+    try {
+        rereadRow();
+    } catch (const DatasetError &) {
+        // Saved; the row keeps the values as they were typed.
+    }
+    m_state = State::Browse;
+    try {
+        computeCalcFields(m_buffer);
+    } catch (...) {
+        // The row is saved; only its calculated values are missing.
+        m_rows[size_t(m_current)] = PackedRow::pack(m_buffer);
+        m_buffer.clear();
+        throw;
+    }
+    m_rows[size_t(m_current)] = PackedRow::pack(m_buffer);
+    m_buffer.clear();
+    m_oldBuffer.clear();
+    m_assigned.clear();
+    m_modified = false;
+    if (inserted)
+        ++m_countAdjust;
+    notify([this](DatasetObserver &o) { o.rowChanged(*this, m_current); });
+    notify([this](DatasetObserver &o) { o.currentChanged(*this); });
+    fire(events.afterPost);
+}
+
+void Dataset::cancel()
+{
+    checkActive();
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    postDetails();
+    fire(events.beforeCancel);
+    const bool wasInsert = m_state == State::Insert;
+    m_state = State::Browse;
+    m_buffer.clear();
+    m_oldBuffer.clear();
+    m_assigned.clear();
+    m_modified = false;
+    if (wasInsert) {
+        const int position = m_current;
+        notify([&](DatasetObserver &o) { o.rowsAboutToBeRemoved(*this, position, position); });
+        m_rows.erase(m_rows.begin() + position);
+        m_current = m_rows.empty() ? -1 : qBound(0, m_insertReturnRow, fetchedRowCount() - 1);
+        m_bof = m_eof = m_rows.empty();
+        notify([&](DatasetObserver &o) { o.rowsRemoved(*this, position, position); });
+        rowChangedHere(false);
+    } else {
+        notify([this](DatasetObserver &o) { o.rowChanged(*this, m_current); });
+        notify([this](DatasetObserver &o) { o.currentChanged(*this); });
+    }
+    fire(events.afterCancel);
+    if (wasInsert)
+        fire(events.afterScroll);
+}
+
+void Dataset::deleteRecord()
+{
+    checkActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_rows.empty())
+        throw DatasetError(QStringLiteral("%1 has no record to delete.").arg(label()));
+    postDetails();
+    checkCanModify();
+    fire(events.beforeDelete);
+    fire(events.beforeScroll);
+
+    ensureWriteMetadata();
+    const QString table = updatingTable();
+    DatasetField *key = findField(m_keyField);
+    if (!key || key->relation() != table)
+        throw DatasetError(QStringLiteral("%1 has no key field %2 to delete its rows by.").arg(label(), m_keyField));
+    const QVariant keyValue =
+        m_state == State::Edit ? m_oldBuffer.value(key->index()) : activeValue(key->index());
+    {
+        QSqlQuery q(database());
+        if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                           .arg(quoteIdentifier(table), quoteIdentifier(key->sourceColumn())))) {
+            throw DatasetError(QStringLiteral("%1: the record could not be deleted.").arg(label()),
+                               q.lastError().text());
+        }
+        q.addBindValue(bindable(*key, keyValue));
+        if (!q.exec())
+            throw DatasetError(QStringLiteral("%1: the record could not be deleted.").arg(label()),
+                               q.lastError().text());
+    }
+
+    const int position = m_current;
+    notify([&](DatasetObserver &o) { o.rowsAboutToBeRemoved(*this, position, position); });
+    m_rows.erase(m_rows.begin() + position);
+    --m_countAdjust;
+    m_state = State::Browse;
+    m_buffer.clear();
+    m_oldBuffer.clear();
+    m_assigned.clear();
+    m_modified = false;
+    notify([&](DatasetObserver &o) { o.rowsRemoved(*this, position, position); });
+    ensureFetched(position);
+    m_current = m_rows.empty() ? -1 : qMin(position, fetchedRowCount() - 1);
+    m_bof = m_rows.empty();
+    m_eof = m_rows.empty();
+    rowChangedHere(false);
+    fire(events.afterDelete);
+    fire(events.afterScroll);
+}
+
+// ---------------------------------------------------------------- fields
+
+DatasetField &Dataset::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        throw DatasetError(QStringLiteral("%1 has no field number %2.").arg(label()).arg(index));
+    return *m_fields[size_t(index)];
+}
+
+DatasetField &Dataset::field(const QString &name) const
+{
+    DatasetField *f = findField(name);
+    if (!f)
+        throw DatasetError(QStringLiteral("%1: field '%2' not found.").arg(label(), name));
+    return *f;
+}
+
+DatasetField *Dataset::findField(const QString &name) const
+{
+    const auto it = m_fieldIndex.constFind(name.toUpper());
+    return it == m_fieldIndex.cend() ? nullptr : m_fields[size_t(*it)].get();
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList names;
+    for (const auto &f : m_fields)
+        names << f->name();
+    return names;
+}
+
+QVariant Dataset::activeValue(int index) const
+{
+    if (m_calcValues)
+        return m_calcValues->value(index);
+    if (m_state == State::Inactive)
+        return {};
+    const int row = m_displayRow >= 0 ? m_displayRow : m_current;
+    if (row < 0 || row >= fetchedRowCount())
+        return {};
+    if ((m_state == State::Edit || m_state == State::Insert) && row == m_current)
+        return m_buffer.value(index);
+    return PackedRow::valueAt(m_rows[size_t(row)], index);
+}
+
+QVariant Dataset::activeOldValue(int index) const
+{
+    const int row = m_displayRow >= 0 ? m_displayRow : m_current;
+    if (!m_calcValues && row == m_current) {
+        if (m_state == State::Edit)
+            return m_oldBuffer.value(index);
+        if (m_state == State::Insert)
+            return {};
+    }
+    return activeValue(index);
+}
+
+void Dataset::setFieldValue(DatasetField &field, const QVariant &value)
+{
+    const QVariant stored = DatasetField::toStored(field.kind(), field.scale(), value);
+    const int i = field.index();
+    if (m_state == State::CalcFields) {
+        if (!field.isCalculated())
+            throw DatasetError(QStringLiteral("%1: only calculated fields can be set while they are computed.")
+                                   .arg(label()));
+        (*m_calcValues)[i] = stored;
+        return;
+    }
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DatasetError(QStringLiteral("%1 is not in edit or insert mode.").arg(label()));
+    if (field.isCalculated())
+        throw DatasetError(QStringLiteral("%1: the calculated field %2 cannot be changed.").arg(label(), field.name()));
+    m_buffer[i] = stored;
+    m_assigned[i] = true;
+    m_modified = true;
+    computeCalcFields(m_buffer);
+    runFieldChange(field);
+    notify([this](DatasetObserver &o) { o.rowChanged(*this, m_current); });
+    for (Dataset *detail : std::as_const(m_details))
+        if (detail->m_link.masterField == field.name())
+            detail->followMaster(false);
+}
+
+QString Dataset::fieldText(const DatasetField &field, bool displayText)
+{
+    QString text = DatasetField::formatStored(field.kind(), field.scale(), activeValue(field.index()));
+    const auto it = m_fieldEvents.constFind(field.name());
+    if (it != m_fieldEvents.cend() && it->getText)
+        it->getText(const_cast<DatasetField &>(field), text, displayText);
+    return text;
+}
+
+void Dataset::runFieldChange(DatasetField &field)
+{
+    const auto it = m_fieldEvents.constFind(field.name());
+    if (it != m_fieldEvents.cend() && it->onChange)
+        it->onChange(field);
+}
+
+QVariant Dataset::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= fetchedRowCount() || field < 0 || field >= fieldCount())
+        return {};
+    if ((m_state == State::Edit || m_state == State::Insert) && row == m_current)
+        return m_buffer.value(field);
+    return PackedRow::valueAt(m_rows[size_t(row)], field);
+}
+
+QString Dataset::displayTextAt(int row, int field)
+{
+    if (row < 0 || row >= fetchedRowCount() || field < 0 || field >= fieldCount())
+        return {};
+    const int saved = m_displayRow;
+    m_displayRow = row;
+    QString text;
+    try {
+        text = fieldText(*m_fields[size_t(field)], true);
+    } catch (...) {
+        m_displayRow = saved;
+        throw;
+    }
+    m_displayRow = saved;
+    return text;
+}
+
+QString Dataset::textAt(int row, int field)
+{
+    if (row < 0 || row >= fetchedRowCount() || field < 0 || field >= fieldCount())
+        return {};
+    const int saved = m_displayRow;
+    m_displayRow = row;
+    QString text;
+    try {
+        text = fieldText(*m_fields[size_t(field)], false);
+    } catch (...) {
+        m_displayRow = saved;
+        throw;
+    }
+    m_displayRow = saved;
+    return text;
+}
+
+// ---------------------------------------------------------------- links and observers
+
+void Dataset::rowChangedHere(bool forceDetails)
+{
+    notify([this](DatasetObserver &o) { o.currentChanged(*this); });
+    if (controlsDisabled())
+        m_changedWhileDisabled = true;
+    else
+        detailsFollow(forceDetails);
+}
+
+void Dataset::detailsFollow(bool force)
+{
+    for (Dataset *detail : QList<Dataset *>(m_details))
+        detail->followMaster(force);
+}
+
+void Dataset::followMaster(bool force)
+{
+    if (!m_master || (!isActive() && !m_closedWithMaster))
+        return;
+    if (!m_master->isActive()) {
+        if (isActive()) {
+            close();
+            m_closedWithMaster = true;
+        }
+        return;
+    }
+    if (isActive() && !force && sameKey(masterKey(), m_linkedKey))
+        return;
+    if (isActive()) {
+        notify([this](DatasetObserver &o) { o.datasetAboutToReset(*this); });
+        m_resetAnnounced = true;
+        resetToClosed();
+        m_closedWithMaster = true;
+    }
+    const auto endAnnouncedReset = [this] {
+        if (m_resetAnnounced) {
+            m_resetAnnounced = false;
+            notify([this](DatasetObserver &o) { o.datasetReset(*this); });
+        }
+    };
+    try {
+        open();
+    } catch (const SilentAbort &) {
+        // The detail's own before-open refused: it stays closed.
+        endAnnouncedReset();
+    } catch (...) {
+        endAnnouncedReset();
+        throw;
+    }
+}
+
+void Dataset::fire(const DatasetEvents::Handler &handler)
+{
+    if (handler)
+        handler(*this);
+}
+
+void Dataset::addObserver(DatasetObserver *observer)
+{
+    if (!m_observers.contains(observer))
+        m_observers.append(observer);
+}
+
+void Dataset::removeObserver(DatasetObserver *observer)
+{
+    m_observers.removeAll(observer);
+}
+
+void Dataset::disableControls()
+{
+    ++m_disableCount;
+}
+
+void Dataset::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount > 0 || !m_changedWhileDisabled)
+        return;
+    m_changedWhileDisabled = false;
+    notify([this](DatasetObserver &o) { o.datasetAboutToReset(*this); });
+    notify([this](DatasetObserver &o) { o.datasetReset(*this); });
+    detailsFollow(true);
+}
+
+} // namespace zqx

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -30,6 +31,42 @@ QString templateFile(QString *error)
             file = path;
         else if (failure.isEmpty())
             failure = QStringLiteral("the template database could not be created");
+    }
+    if (error)
+        *error = failure;
+    return file;
+}
+
+// The installer's schema, made once per test process from schema/base.sql by
+// the isql tool (the statements hold SET TERM blocks).
+QString baseSchemaTemplateFile(QString *error)
+{
+    static QTemporaryDir dir;
+    static QString file;
+    static QString failure;
+    if (file.isEmpty() && failure.isEmpty()) {
+        TestDatabase::engineRoot();
+        const QString path = dir.path() + QStringLiteral("/base.fdb");
+        const QString script = qEnvironmentVariable("ZQX_TEST_SOURCE_DIR") + QStringLiteral("/schema/base.sql");
+        if (!QFile::exists(script)) {
+            failure = QStringLiteral("schema/base.sql not found (ZQX_TEST_SOURCE_DIR)");
+        } else if (zqx::FirebirdDatabaseFile::create(path, TestDatabase::userName(), TestDatabase::password(),
+                                                     &failure)) {
+            QProcess isql;
+            isql.setProcessChannelMode(QProcess::MergedChannels);
+            isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"),
+                                                   TestDatabase::userName(), path});
+            isql.write(QStringLiteral("INPUT '%1';\nCOMMIT;\n").arg(script).toUtf8());
+            isql.closeWriteChannel();
+            isql.waitForFinished(300000);
+            const QString output = QString::fromUtf8(isql.readAll());
+            if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0 || output.contains("Statement failed"))
+                failure = QStringLiteral("schema/base.sql failed: ") + output;
+            else
+                file = path;
+        } else if (failure.isEmpty()) {
+            failure = QStringLiteral("the template database could not be created");
+        }
     }
     if (error)
         *error = failure;
@@ -72,7 +109,16 @@ QSqlDatabase TestDatabase::open(const QString &name, const QString &file)
 
 TestDatabase::TestDatabase(const QStringList &ddl)
 {
-    const QString source = templateFile(&m_error);
+    start(templateFile(&m_error), ddl);
+}
+
+TestDatabase::TestDatabase(BaseSchema, const QStringList &ddl)
+{
+    start(baseSchemaTemplateFile(&m_error), ddl);
+}
+
+void TestDatabase::start(const QString &source, const QStringList &ddl)
+{
     if (source.isEmpty())
         return;
     m_file = m_dir.path() + QStringLiteral("/test.fdb");

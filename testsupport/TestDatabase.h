@@ -15,6 +15,10 @@ class TestDatabase
 {
 public:
     explicit TestDatabase(const QStringList &ddl = {});
+    // A database with the installer's schema (schema/base.sql) instead of an
+    // empty one; `ddl` runs afterwards.
+    struct BaseSchema {};
+    explicit TestDatabase(BaseSchema, const QStringList &ddl = {});
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;
@@ -42,6 +46,7 @@ public:
     static QSqlDatabase open(const QString &name, const QString &file);
 
 private:
+    void start(const QString &source, const QStringList &ddl);
     QTemporaryDir m_dir;
     QString m_file;
     QString m_connection;

@@ -17,7 +17,10 @@ int GetConnectionCount(const QString &connectionName)
 {
     // Two heartbeat intervals of 60 s, measured by the server's clock so that
     // workstations with a wrong clock still agree.
-    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isOpen())
+        return 1;
+    QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM USER_SESSIONS WHERE ACTIVE_FLAG = 'Y' "
                                "AND LAST_SEEN >= DATEADD(-120 SECOND TO CURRENT_TIMESTAMP)"))
         || !q.next()) {

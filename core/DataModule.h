@@ -56,13 +56,25 @@ public:
 
     // The start-up: connects, resets the session globals, reads the settings
     // and the agency profile, validates the users and decides whether the
-    // program can run. Never shows a window of its own beyond the messages of
-    // the message service; ending the program is left to the caller.
+    // program can run (also left in Session.AppCanRun). Shows nothing but
+    // the messages of the message service; ending the program, the help file
+    // and the splash are the caller's. Raises only what StartupValidation
+    // raises.
     DataModuleStartResult DataModuleCreate(const QStringList &arguments);
+    // Frees PhoneLookupList.
     void DataModuleDestroy();
 
+    // Resets the session globals and reads the first three switches.
     void InitializeGlobalVariables();
+    // Reads the remaining settings, the AR reconciliation mode (through
+    // qTemp3) and makes sure the VAL folder exists.
     void InitializeUserSettings();
+    // Builds Session.UserPasswordList from qProducers and disconnects (the
+    // login connects again). Without any user it tells so, starts the
+    // administration program and clears AppCanRun; when that program cannot
+    // be started it raises zqx::Error after clearing AppCanRun and
+    // disconnecting. When the users cannot be read it shows why and clears
+    // AppCanRun.
     void StartupValidation();
 
     // TaskDialogVerificationClicked: the "Suspend QA messages?" box.

@@ -66,32 +66,32 @@ TDM::~TDM()
 void TDM::buildDatasets()
 {
     int count = 0;
-    const DatasetSpec *specs = dataModuleDatasets(&count);
+    const DatasetDef *defs = dataModuleDatasets(&count);
     for (int i = 0; i < count; ++i) {
-        const DatasetSpec &spec = specs[i];
+        const DatasetDef &def = defs[i];
         auto *ds = new Dataset(IBCConnection1);
-        ds->setObjectName(QString::fromLatin1(spec.name));
-        ds->setSql(QString::fromLatin1(spec.sql));
-        if (spec.table)
-            ds->setUpdatingTable(QString::fromLatin1(spec.table));
-        if (spec.keyField)
-            ds->setKeyField(QString::fromLatin1(spec.keyField));
-        if (spec.generator)
-            ds->setKeyGenerator(QString::fromLatin1(spec.generator));
-        if (spec.readOnly)
+        ds->setObjectName(QString::fromLatin1(def.name));
+        ds->setSql(QString::fromLatin1(def.sql));
+        if (def.table)
+            ds->setUpdatingTable(QString::fromLatin1(def.table));
+        if (def.keyField)
+            ds->setKeyField(QString::fromLatin1(def.keyField));
+        if (def.generator)
+            ds->setKeyGenerator(QString::fromLatin1(def.generator));
+        if (def.readOnly)
             ds->setReadOnly(true);
-        this->*spec.member = ds;
+        this->*def.member = ds;
         m_datasets.append(ds);
     }
     // Masters come first in the table, but link afterwards all the same so
     // the order of the table never matters.
     for (int i = 0; i < count; ++i) {
-        const DatasetSpec &spec = specs[i];
-        if (!spec.master)
+        const DatasetDef &def = defs[i];
+        if (!def.master)
             continue;
-        const QStringList parts = spec.link ? QString::fromLatin1(spec.link).split(QLatin1Char(',')) : QStringList();
-        (this->*spec.member)
-            ->setMaster(this->*spec.master, linkPart(parts, 0, "PK_ID"), linkPart(parts, 1, "PK_ID"),
+        const QStringList parts = def.link ? QString::fromLatin1(def.link).split(QLatin1Char(',')) : QStringList();
+        (this->*def.member)
+            ->setMaster(this->*def.master, linkPart(parts, 0, "PK_ID"), linkPart(parts, 1, "PK_ID"),
                         linkPart(parts, 2, "FK_ID"));
     }
 }

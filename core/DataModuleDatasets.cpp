@@ -17,7 +17,7 @@ namespace {
 
 using M = Dataset *TDM::*;
 
-const DatasetSpec kDatasets[] = {
+const DatasetDef kDatasets[] = {
     // ---- the account and its details
     {&TDM::qHousehold, "qHousehold",
      "SELECT H.*, COALESCE(H.FIRSTNAME, '') || ' ' || COALESCE(H.LASTNAME, '') AS FULLNAME, "
@@ -258,7 +258,7 @@ const DatasetSpec kDatasets[] = {
 
 } // namespace
 
-const DatasetSpec *dataModuleDatasets(int *count)
+const DatasetDef *dataModuleDatasets(int *count)
 {
     *count = int(std::size(kDatasets));
     return kDatasets;

@@ -6,7 +6,7 @@ class Dataset;
 class TDM;
 
 // One dataset of the data module: how TDM builds it.
-struct DatasetSpec
+struct DatasetDef
 {
     Dataset *TDM::*member;
     const char *name;        // the object name, as the screens and rules know it
@@ -22,6 +22,6 @@ struct DatasetSpec
 };
 
 // The table of every dataset, masters before their details.
-const DatasetSpec *dataModuleDatasets(int *count);
+const DatasetDef *dataModuleDatasets(int *count);
 
 } // namespace zqx

@@ -88,9 +88,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         int count = 0;
-        const DatasetSpec *specs = dataModuleDatasets(&count);
+        const DatasetDef *defs = dataModuleDatasets(&count);
         for (int i = 0; i < count; ++i)
-            QTest::newRow(specs[i].name) << QString::fromLatin1(specs[i].name);
+            QTest::newRow(defs[i].name) << QString::fromLatin1(defs[i].name);
     }
 
     void everyDatasetMatchesTheSchema()

@@ -106,6 +106,7 @@ DataPathWindow::DataPathWindow(QWidget *parent)
     layout->addWidget(m_step);
     layout->addWidget(m_progress);
     layout->addStretch(1);
+    layout->addSpacing(8);
     layout->addLayout(buttons);
 
     setTabOrder(m_embedded, m_server);
@@ -243,6 +244,7 @@ void DataPathWindow::setBusy(bool busy)
     m_embedded->setEnabled(!busy);
     m_server->setEnabled(!busy);
     m_alias->setEnabled(!busy);
+    m_aliasLabel->setEnabled(!busy);
     m_create->setEnabled(!busy);
     m_save->setEnabled(!busy);
     m_close->setEnabled(!busy);

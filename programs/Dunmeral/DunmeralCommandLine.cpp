@@ -84,8 +84,8 @@ int DunmeralCommandLine::run(const QStringList &arguments, QTextStream &out, QTe
                 << DatabaseCreator::storedConnectionSettings().engineLocation() << ".\n";
         } else {
             QString lastStep;
-            DatabaseCreator::create(location, parser.value(schema), [&](const QString &step, int, int) {
-                if (step != lastStep) {
+            DatabaseCreator::create(location, parser.value(schema), [&](const QString &step, int done, int total) {
+                if (step != lastStep && done < total) {
                     out << step << "...\n";
                     out.flush();
                     lastStep = step;

@@ -127,6 +127,12 @@ QList<Line> otherLines()
     };
 }
 
+// "No" when the policy's renewal is stopped, else "Yes".
+QString autoRenew()
+{
+    return QStringLiteral("IIF(T.AUTO_RENEW_DEFEAT = 'Y', CAST('No' AS VARCHAR(3)), 'Yes')");
+}
+
 QStringList viewScript(const QString &view, const QString &definition)
 {
     QStringList script{definition};
@@ -139,35 +145,36 @@ QStringList viewScript(const QString &view, const QString &definition)
 QString policySummaryViewSql()
 {
     QStringList branches;
-    branches << QStringLiteral(
-                    "SELECT T.FK_ID, T.STATUS, CAST('Auto' AS VARCHAR(15)), COALESCE(V.STATUS, '?'), V.SPECVEH, T.POLNUM, "
-                    "V.EFFECTIVE, T.EFFECTIVE, T.RENEWAL, IIF(T.AUTO_RENEW_DEFEAT = 'Y', CAST('No' AS VARCHAR(3)), 'Yes'),  V.INCEPTION, V.CANCEL, "
-                    "%1 || ' ' || COALESCE(V.VEHMAKE, 'Make?') || ' ' || COALESCE(V.VEHMODEL, '?') || '  VIN: ' || "
-                    "COALESCE(V.VIN, 'Missing'), "
-                    "' BI: ' || %2 || '  PD: ' || COALESCE(V.PD, ' ') || '  UM: ' || COALESCE(V.UM, ' ') || "
-                    "' UIM: ' || COALESCE(V.UIM, ' ') || '  UMPD: ' || %3 || '  Comp: ' || COALESCE(TRIM(V.COMP), '') || "
-                    "'   Coll: ' || %4, "
-                    "T.CARRIER, T.BROKERNAME, V.PRODUCER, V.PREMIUM, T.POLPERIOD, %5, "
-                    "V.LENDER1_NAME, V.LENDER1_LOAN_NUMBER, '', '' "
-                    "FROM DETA T LEFT OUTER JOIN DETA_AUTOS V ON V.FK_ID = T.PK_ID")
+    branches << QStringLiteral("SELECT T.FK_ID, T.STATUS, CAST('Auto' AS VARCHAR(15)), COALESCE(V.STATUS, '?'), "
+                               "V.SPECVEH, T.POLNUM, V.EFFECTIVE, T.EFFECTIVE, T.RENEWAL, %6, V.INCEPTION, V.CANCEL, "
+                               "%1 || ' ' || COALESCE(V.VEHMAKE, 'Make?') || ' ' || COALESCE(V.VEHMODEL, '?') || "
+                               "'  VIN: ' || COALESCE(V.VIN, 'Missing'), "
+                               "' BI: ' || %2 || '  PD: ' || COALESCE(V.PD, ' ') || '  UM: ' || COALESCE(V.UM, ' ') || "
+                               "' UIM: ' || COALESCE(V.UIM, ' ') || '  UMPD: ' || %3 || "
+                               "'  Comp: ' || COALESCE(TRIM(V.COMP), '') || '   Coll: ' || %4, "
+                               "T.CARRIER, T.BROKERNAME, V.PRODUCER, V.PREMIUM, T.POLPERIOD, %5, "
+                               "V.LENDER1_NAME, V.LENDER1_LOAN_NUMBER, '', '' "
+                               "FROM DETA T LEFT OUTER JOIN DETA_AUTOS V ON V.FK_ID = T.PK_ID")
                     .arg(t(QStringLiteral("V.CARYEAR")), t(QStringLiteral("V.BI")), t(QStringLiteral("V.UMPD")),
-                         t(QStringLiteral("V.COLL")), annualPremium(QStringLiteral("V.PREMIUM"), QStringLiteral("T.POLPERIOD")));
+                         t(QStringLiteral("V.COLL")),
+                         annualPremium(QStringLiteral("V.PREMIUM"), QStringLiteral("T.POLPERIOD")), autoRenew());
     for (const Line &line : otherLines())
-        branches << QStringLiteral("SELECT T.FK_ID, T.STATUS, CAST('%1' AS VARCHAR(15)), '_', %2, T.POLNUM, T.EFFECTIVE, "
-                                   "T.EFFECTIVE, T.RENEWAL, IIF(T.AUTO_RENEW_DEFEAT = 'Y', CAST('No' AS VARCHAR(3)), 'Yes'),  T.INCEPTION, T.CANCEL, "
-                                   "%3, %4, T.CARRIER, T.BROKERNAME, T.PRODUCER, T.PREMIUM, T.POLPERIOD, %5, %6 "
-                                   "FROM %7 T")
+        branches << QStringLiteral("SELECT T.FK_ID, T.STATUS, CAST('%1' AS VARCHAR(15)), '_', %2, T.POLNUM, "
+                                   "T.EFFECTIVE, T.EFFECTIVE, T.RENEWAL, %8, T.INCEPTION, T.CANCEL, %3, %4, "
+                                   "T.CARRIER, T.BROKERNAME, T.PRODUCER, T.PREMIUM, T.POLPERIOD, %5, %6 FROM %7 T")
                         .arg(QLatin1String(line.lob), line.polkind, line.risk, line.covg,
                              annualPremium(QStringLiteral("T.PREMIUM"), QStringLiteral("T.POLPERIOD")),
-                             lenders(line.lenders), QLatin1String(line.table));
+                             lenders(line.lenders), QLatin1String(line.table), autoRenew());
     // A fund's value is shown in whole units; a value past the range of a
     // 9-digit number must not break the whole list.
-    branches << QStringLiteral(
-        "SELECT T.FK_ID, T.STATUS, CAST('Financial' AS VARCHAR(15)), '_', T.PRODUCTTYPE, T.CONTRACT_NUM, CAST(NULL AS DATE), "
-        "CAST(NULL AS DATE), CAST(NULL AS DATE), CAST('No' AS VARCHAR(3)), T.DATE_OPEN, T.DATE_CLOSED, 'Tol: ' || COALESCE(T.RISKTOLERANCE, ''), "
-        "'Face: ' || COALESCE(CAST(CAST(T.FUNDVALUE AS NUMERIC(18,0)) AS VARCHAR(40)), ''), T.PRODUCTPROVIDER, 'N/A', "
-        "T.PRODUCER, CAST(NULL AS NUMERIC(18,2)), CAST(NULL AS SMALLINT), CAST(NULL AS NUMERIC(18,2)), "
-        "'N/A', 'N/A', 'N/A', 'N/A' FROM DETINVEST T");
+    branches << QStringLiteral("SELECT T.FK_ID, T.STATUS, CAST('Financial' AS VARCHAR(15)), '_', T.PRODUCTTYPE, "
+                               "T.CONTRACT_NUM, CAST(NULL AS DATE), CAST(NULL AS DATE), CAST(NULL AS DATE), "
+                               "CAST('No' AS VARCHAR(3)), T.DATE_OPEN, T.DATE_CLOSED, "
+                               "'Tol: ' || COALESCE(T.RISKTOLERANCE, ''), "
+                               "'Face: ' || COALESCE(CAST(CAST(T.FUNDVALUE AS NUMERIC(18,0)) AS VARCHAR(40)), ''), "
+                               "T.PRODUCTPROVIDER, 'N/A', T.PRODUCER, CAST(NULL AS NUMERIC(18,2)), "
+                               "CAST(NULL AS SMALLINT), CAST(NULL AS NUMERIC(18,2)), 'N/A', 'N/A', 'N/A', 'N/A' "
+                               "FROM DETINVEST T");
     return QStringLiteral("CREATE OR ALTER VIEW VIEW_POLICY_SUMMARY (FK_ID, STAT, LOB, VEH_STAT, POLKIND, POLNUM, "
                           "EFFECTIVE, POLICYEFFDATE, RENEWAL, AUTO_RENEW, INCEPTION, CANCEL, RISK, COVG, CARRIER, "
                           "BROKER, PRODUCER, PREMIUM, POLPERIOD, ANN_PREMIUM, LENDER1, LENDER1_LOAN_NO, LENDER2, "
@@ -179,17 +186,18 @@ QString carrierReportViewSql()
 {
     QStringList branches;
     const QList<std::pair<const char *, const char *>> lines{
-        {"DETA", "Auto"},      {"DETB", "Boat"},     {"DETF", "Fire"},          {"DETEQ", "Earthquake"},
-        {"DETFLTR", "Inland Marine"}, {"DETU", "Umbrella"}, {"DETL", "Life"}, {"DETC", "Commercial"},
-        {"DETW", "WorkComp"},  {"DETHLTH", "Health"}, {"DETFLD", "Flood"},      {"DETS", "Misc/Surplus"},
+        {"DETA", "Auto"},         {"DETB", "Boat"},       {"DETF", "Fire"},       {"DETEQ", "Earthquake"},
+        {"DETFLTR", "Inland Marine"}, {"DETU", "Umbrella"}, {"DETL", "Life"},     {"DETC", "Commercial"},
+        {"DETW", "WorkComp"},     {"DETHLTH", "Health"},  {"DETFLD", "Flood"},    {"DETS", "Misc/Surplus"},
     };
     for (const auto &[table, lob] : lines)
-        branches << QStringLiteral("SELECT T.FK_ID, T.STATUS, CAST('%1' AS VARCHAR(15)), T.CARRIER, T.BROKERNAME, T.PRODUCER, %2 FROM %3 T")
+        branches << QStringLiteral("SELECT T.FK_ID, T.STATUS, CAST('%1' AS VARCHAR(15)), T.CARRIER, T.BROKERNAME, "
+                                   "T.PRODUCER, %2 FROM %3 T")
                         .arg(QLatin1String(lob),
                              annualPremium(QStringLiteral("T.PREMIUM"), QStringLiteral("T.POLPERIOD")),
                              QLatin1String(table));
-    branches << QStringLiteral("SELECT T.FK_ID, T.STATUS, CAST('Financial' AS VARCHAR(15)), T.PRODUCTPROVIDER, 'N/A', T.PRODUCER, "
-                               "CAST(NULL AS NUMERIC(18,2)) FROM DETINVEST T");
+    branches << QStringLiteral("SELECT T.FK_ID, T.STATUS, CAST('Financial' AS VARCHAR(15)), T.PRODUCTPROVIDER, "
+                               "'N/A', T.PRODUCER, CAST(NULL AS NUMERIC(18,2)) FROM DETINVEST T");
     return QStringLiteral("CREATE OR ALTER VIEW VIEW_FOR_CARRIER_REPT (FK_ID, STAT, LOB, CARRIER, BROKER, PRODUCER, "
                           "PREMIUM) AS\n")
         + branches.join(QStringLiteral("\nUNION ALL\n"));

@@ -19,6 +19,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
@@ -79,6 +80,12 @@ public:
                 const int c = ::accept(fd, nullptr, nullptr);
                 if (c < 0)
                     return;
+                // The client's greeting arrives first; the reset answers it,
+                // as a server that drops a working connection does.
+                timeval wait{2, 0};
+                ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+                char greeting[256];
+                (void)::recv(c, greeting, sizeof greeting, 0);
                 linger l{1, 0};
                 ::setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
                 ::close(c);

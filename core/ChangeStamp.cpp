@@ -1,5 +1,7 @@
 #include "ChangeStamp.h"
 
+#include "core/Utils.h"
+
 #include "Dataset.h"
 #include "DatasetError.h"
 
@@ -73,11 +75,8 @@ void UserEventLog_BeforeDelete(Dataset &dataset)
 
 QString FormatPhoneNumber(const QString &text)
 {
-    if (text.size() == 7)
-        return text.left(3) + u'-' + text.mid(3);
-    if (text.size() == 10)
-        return u'(' + text.left(3) + QStringLiteral(") ") + text.mid(3, 3) + u'-' + text.mid(6);
-    return text;
+    // The stored text as it is: grouped by length only, never cleaned first.
+    return ReFormatPhone(text);
 }
 
 QString FormatPostalCode(const QString &text)

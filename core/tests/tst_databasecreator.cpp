@@ -81,22 +81,6 @@ QString smallSchema(const QTemporaryDir &dir)
     return path;
 }
 
-void writeInstallSettings(const QString &adminPassword, const QString &programPassword)
-{
-    const QString path = InstallSettings::filePath();
-    QFile::remove(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(QStringLiteral("[Scrambler]\nFixedByte=218\n[Database]\nAdminUser=SYSDBA\nAdminPassword=%1\n"
-                           "ProgramUser=Z3URER\nProgramPassword=%2\n")
-                .arg(adminPassword, programPassword)
-                .toUtf8());
-    f.close();
-    InstallSettings::forgetCurrent();
-}
-
 QString serverHost() { return qEnvironmentVariable("ZQX_TEST_FB_HOST"); }
 
 QString serverAdminPassword()
@@ -124,7 +108,7 @@ private Q_SLOTS:
     void init()
     {
         QFile::remove(platform::SettingsStore::filePath(platform::SettingsRoot::User));
-        writeInstallSettings(QStringLiteral("adminpw1"), QStringLiteral("progpw12"));
+        QVERIFY(zqx::test::writeInstallSettings(QStringLiteral("adminpw1"), QStringLiteral("progpw12")));
     }
 
     void embeddedDatabaseGetsTheBaseSchemaTemplatesAndSettings()
@@ -305,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(!admin.isEmpty());
         // The server's logins are shared by every test of the run: the same
         // program password as the connection tests use.
-        writeInstallSettings(admin, QStringLiteral("progpw12"));
+        QVERIFY(zqx::test::writeInstallSettings(admin, QStringLiteral("progpw12")));
         const QString folder = qEnvironmentVariable("ZQX_TEST_FB_DATA") + "/creator-" + QString::number(::getpid());
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + "/agency.fdb";

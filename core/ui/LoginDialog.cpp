@@ -361,6 +361,9 @@ void TdlgZQXLogin::OKBtnClick()
         DenyAccess();
         return;
     }
+    // From here the login ends one way or the other; a tick during the
+    // warning's blink must not end it a second time.
+    m_timer->stop();
     if (check.password.isEmpty())
         blinkEmptyPasswordWarning();
 
@@ -379,7 +382,6 @@ void TdlgZQXLogin::OKBtnClick()
         finish(granted.connected ? LoginOutcome::Granted : LoginOutcome::ConnectionFailed);
         return;
     }
-    m_timer->stop();
     WriteLog(QStringLiteral("Login Form: duplicate session"));
     showDuplicateSession();
     Session.AppCanRun = false;

@@ -124,6 +124,24 @@ void TDM::disconnectDatabase()
         db.close();
 }
 
+ConnectionInfo TDM::connectAndKeep(QSqlDatabase &db)
+{
+    const ConnectionInfo info = m_connector(db, m_arguments);
+    Session.ProgramDir = info.programDir;
+    Session.DBHost = info.host;
+    Session.DBAlias = info.alias;
+    Session.DBPort = info.port;
+    Session.ClientLibPath = info.clientLibPath;
+    Session.DataPath = info.dataPath;
+    return info;
+}
+
+QString TDM::ConnectAgain()
+{
+    QSqlDatabase db = QSqlDatabase::database(IBCConnection1, false);
+    return connectAndKeep(db).errorText;
+}
+
 DataModuleStartResult TDM::DataModuleCreate(const QStringList &arguments)
 {
     Session.AppCanRun = true;
@@ -142,13 +160,8 @@ DataModuleStartResult TDM::DataModuleCreate(const QStringList &arguments)
 
     Session.CarrierListCutoverDate = QDate(2026, 5, 3);
     WriteLog(QStringLiteral("Data Module: Connecting to DB."));
-    const ConnectionInfo info = m_connector(db, arguments);
-    Session.ProgramDir = info.programDir;
-    Session.DBHost = info.host;
-    Session.DBAlias = info.alias;
-    Session.DBPort = info.port;
-    Session.ClientLibPath = info.clientLibPath;
-    Session.DataPath = info.dataPath;
+    m_arguments = arguments;
+    const ConnectionInfo info = connectAndKeep(db);
 
     InitializeGlobalVariables();
     Session.AppCanRun = true;

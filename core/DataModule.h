@@ -82,6 +82,10 @@ public:
 
     // Closes every dataset and the connection.
     void disconnectDatabase();
+    // Connects again as DataModuleCreate did (both passes, the same command
+    // line) and keeps what was found in the session globals: the login's
+    // access grant. Returns the connection's error text, empty on success.
+    QString ConnectAgain();
 
     // Starts a program from the program folder, working folder the program
     // folder, no arguments; the launcher of the original form. Returns an
@@ -260,10 +264,12 @@ private:
     void buildDatasets();
     void wireServices();
     void stopStartup();
+    ConnectionInfo connectAndKeep(QSqlDatabase &db);
 
     QList<Dataset *> m_datasets;
     Launcher m_launcher;
     Connector m_connector;
+    QStringList m_arguments;
     bool m_phoneListCreated = false;
     bool m_ownsConnection = false;
 };

@@ -1,0 +1,126 @@
+#include "core/SessionTracker.h"
+
+#include "core/DataModule.h"
+#include "core/Dataset.h"
+#include "core/SessionState.h"
+#include "core/TraceLog.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace zqx {
+
+TSessionTracker *CurrentSessionTracker = nullptr;
+
+QString SessionIDFallback(const QDateTime &localTime, qint64 processId)
+{
+    return localTime.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QLatin1Char('-') + QString::number(processId);
+}
+
+QString NewSessionID()
+{
+    const QUuid id = QUuid::createUuid();
+    if (id.isNull())
+        return SessionIDFallback(QDateTime::currentDateTime(), QCoreApplication::applicationPid());
+    return id.toString(QUuid::WithBraces).toUpper();
+}
+
+TSessionTracker::TSessionTracker(const QString &connectionName, const QString &userName, const QString &machineName)
+    : m_connection(connectionName)
+    , m_userName(userName)
+    , m_machineName(machineName)
+{
+    StartSession();
+}
+
+TSessionTracker::~TSessionTracker()
+{
+    try {
+        EndSession();
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Session row not removed: %1").arg(QString::fromUtf8(e.what())));
+    }
+    if (CurrentSessionTracker == this)
+        CurrentSessionTracker = nullptr;
+}
+
+void TSessionTracker::writeRow()
+{
+    // One statement for "insert, or refresh when it is there", so a row that
+    // another instance swept away as stale comes back with its login time.
+    Dataset q(m_connection);
+    q.setSql(QStringLiteral(
+        "MERGE INTO USER_SESSIONS S USING RDB$DATABASE ON S.SESSION_ID = :SESSION_ID "
+        "WHEN MATCHED THEN UPDATE SET USER_NAME = :USER_NAME, MACHINE_NAME = :MACHINE_NAME, PRODUCER = :PRODUCER, "
+        "LAST_SEEN = CURRENT_TIMESTAMP, ACTIVE_FLAG = 'Y' "
+        "WHEN NOT MATCHED THEN INSERT (SESSION_ID, USER_NAME, MACHINE_NAME, PRODUCER, LAST_SEEN, ACTIVE_FLAG, "
+        "LOGIN_TIME) VALUES (:SESSION_ID, :USER_NAME, :MACHINE_NAME, :PRODUCER, CURRENT_TIMESTAMP, 'Y', "
+        "CURRENT_TIMESTAMP)"));
+    q.setParam(QStringLiteral("SESSION_ID"), m_sessionId);
+    q.setParam(QStringLiteral("USER_NAME"), m_userName);
+    q.setParam(QStringLiteral("MACHINE_NAME"), m_machineName);
+    q.setParam(QStringLiteral("PRODUCER"), grUser.ProducerName);
+    q.execute();
+}
+
+void TSessionTracker::StartSession()
+{
+    m_sessionId = NewSessionID();
+    Session.SessionID = m_sessionId;
+    writeRow();
+}
+
+void TSessionTracker::EndSession()
+{
+    if (m_sessionId.isEmpty())
+        return;
+    Dataset q(m_connection);
+    q.setSql(QStringLiteral("DELETE FROM USER_SESSIONS WHERE SESSION_ID = :S"));
+    q.setParam(QStringLiteral("S"), m_sessionId);
+    q.execute();
+}
+
+void TSessionTracker::Heartbeat()
+{
+    writeRow();
+    Dataset sweep(m_connection);
+    sweep.setSql(QStringLiteral("DELETE FROM USER_SESSIONS WHERE LAST_SEEN IS NULL "
+                                "OR LAST_SEEN < DATEADD(-%1 SECOND TO CURRENT_TIMESTAMP)")
+                     .arg(SessionStaleSeconds));
+    sweep.execute();
+}
+
+void SetUSER_FLAGtoN(const QString &connectionName)
+{
+    if (Session.SessionID.isEmpty())
+        return;
+    try {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (!db.isOpen())
+            return;
+        {
+            QSqlQuery probe(db);
+            if (!probe.exec(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'USER_SESSIONS'"))
+                || !probe.next())
+                return;
+        }
+        Dataset q(connectionName);
+        q.setSql(QStringLiteral("DELETE FROM USER_SESSIONS WHERE SESSION_ID = :S"));
+        q.setParam(QStringLiteral("S"), Session.SessionID);
+        q.execute();
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("SetUSER_FLAGtoN: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void InstallSessionRowRemoval(TDM &dm)
+{
+    if (dm.SetUSER_FLAGtoN)
+        return;
+    const QString connection = dm.IBCConnection1;
+    dm.SetUSER_FLAGtoN = [connection] { SetUSER_FLAGtoN(connection); };
+}
+
+} // namespace zqx

@@ -25,6 +25,14 @@ struct Statement
     QString sql;
 };
 
+const QRegularExpression &statementShape()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(SELECT\b.*\bFROM\b|INSERT\s+INTO\b|UPDATE\s+\w+\s+SET\b|DELETE\s+FROM\b|EXECUTE\s+PROCEDURE\b|UPDATE\s+OR\s+INSERT\b))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
 // The SQL written as string literals in the programs' sources: a literal (or
 // a run of adjacent literals) that begins with a statement keyword. Statements
 // put together at run time from pieces (%1 and the like) are left out; their
@@ -64,6 +72,10 @@ QList<Statement> sourceStatements()
                     sql += pieces.next().captured(1);
                 sql.replace(QLatin1String("\\n"), QLatin1String("\n")).replace(QLatin1String("\\\""), QLatin1String("\""));
                 if (!keyword.match(sql).hasMatch() || sql.contains(QLatin1Char('%')))
+                    continue;
+                // Texts for people that happen to begin with such a word
+                // ("Select carefully", "Update available") are no statements.
+                if (!statementShape().match(sql).hasMatch())
                     continue;
                 // A literal that code goes on building (a macro or a '+'
                 // follows it) is not a whole statement.

@@ -4,12 +4,14 @@
 //
 // The file is created with the installer's schema when it does not exist.
 #include "AgencyGenerator.h"
+#include "BulkLoadMode.h"
 
 #include "core/Errors.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlError>
 
 #include <cstdio>
 
@@ -46,11 +48,21 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         QString error;
-        if (!zqx::tools::AgencyGenerator::openOrCreate(connection, args.at(0), schema, &error)) {
+        const QString path = args.at(0);
+        bool ok = zqx::tools::AgencyGenerator::openOrCreate(connection, path, schema, &error);
+        const qint64 schemaMs = clock.elapsed();
+        // The load runs with a large cache and without forced writes, on a
+        // connection made after the file took those settings.
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        db.close();
+        ok = ok && zqx::tools::BulkLoadMode::enter(path, &error);
+        const bool entered = ok;
+        if (ok && !db.open())
+            ok = false, error = db.lastError().text();
+        if (!ok) {
             std::fprintf(stderr, "zqx_generate: %s\n", qPrintable(error));
             status = 1;
         } else {
-            const qint64 schemaMs = clock.elapsed();
             options.progress = [&](qint64 done) {
                 if (done % 10000 == 0 || done == options.accounts)
                     std::printf("%lld accounts, %.1f s\n", done, clock.elapsed() / 1000.0), std::fflush(stdout);
@@ -69,7 +81,11 @@ int main(int argc, char **argv)
                 status = 1;
             }
         }
-        QSqlDatabase::database(connection, false).close();
+        db.close();
+        if (entered && !zqx::tools::BulkLoadMode::leave(path, &error)) {
+            std::fprintf(stderr, "zqx_generate: %s\n", qPrintable(error));
+            status = 1;
+        }
     }
     QSqlDatabase::removeDatabase(connection);
     return status;

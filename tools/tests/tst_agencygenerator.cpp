@@ -1,4 +1,5 @@
 #include "tools/AgencyGenerator.h"
+#include "tools/BulkLoadMode.h"
 
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -180,6 +181,24 @@ private slots:
         QVERIFY2(!digest.startsWith("failed"), digest.constData());
         QCOMPARE(agencyDigest(second), digest);
         QVERIFY(agencyDigest(other) != digest);
+    }
+
+    void bulkLoadModeIsUndoneAfterwards()
+    {
+        TestDatabase db{TestDatabase::BaseSchema{}};
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        auto forcedWrites = [&] {
+            const QString connection = db.openConnection();
+            return db.scalar("SELECT MON$FORCED_WRITES FROM MON$DATABASE", connection).toInt();
+        };
+        QCOMPARE(forcedWrites(), 1);
+        QString error;
+        QVERIFY2(zqx::tools::BulkLoadMode::enter(db.filePath(), &error), qPrintable(error));
+        QCOMPARE(forcedWrites(), 0);
+        QVERIFY2(zqx::tools::BulkLoadMode::leave(db.filePath(), &error), qPrintable(error));
+        QCOMPARE(forcedWrites(), 1);
+        QVERIFY(!zqx::tools::BulkLoadMode::enter(db.filePath() + ".missing", &error));
+        QVERIFY(!error.isEmpty());
     }
 
     void refusesADatabaseThatHoldsAccounts()

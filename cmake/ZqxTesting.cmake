@@ -22,7 +22,7 @@ function(zqx_add_test_suite)
     add_test(NAME ${T_NAME}.${cls} COMMAND ${T_NAME} ${cls})
     set_tests_properties(${T_NAME}.${cls} PROPERTIES
       TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZQX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZQX_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZQX_TEST_BASE_SCHEMA_DB=${CMAKE_BINARY_DIR}/testdata/base-schema.fdb"
       LABELS "${T_LABELS}")
   endforeach()
 endfunction()

@@ -19,7 +19,91 @@ QString statusText(const ISC_STATUS *status)
     return text;
 }
 
+bool failed(const ISC_STATUS *status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
+
+// A database parameter block entry: tag, length byte, bytes.
+bool appendDpb(QByteArray &dpb, char tag, const QByteArray &value)
+{
+    if (value.size() > 255)
+        return false;
+    dpb.append(tag);
+    dpb.append(char(value.size()));
+    dpb.append(value);
+    return true;
+}
+
+// Attaches with the login (and any further DPB entries); false with the
+// engine's message.
+bool attach(const QString &location, const QString &user, const QString &password, const QByteArray &extra,
+            isc_db_handle *db, QString *error)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_utf8_filename)); // the location below is UTF-8 whatever the locale
+    dpb.append(char(0));
+    if (!appendDpb(dpb, isc_dpb_user_name, user.toUtf8()) || !appendDpb(dpb, isc_dpb_password, password.toUtf8())) {
+        if (error)
+            *error = QStringLiteral("The user name or password is too long.");
+        return false;
+    }
+    dpb.append(extra);
+    const QByteArray path = location.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_attach_database(status, static_cast<short>(path.size()), path.constData(), db, static_cast<short>(dpb.size()),
+                        dpb.constData());
+    if (failed(status)) {
+        if (error)
+            *error = statusText(status);
+        return false;
+    }
+    return true;
+}
+
+bool detach(isc_db_handle *db, QString *error)
+{
+    ISC_STATUS_ARRAY status{};
+    isc_detach_database(status, db);
+    if (failed(status)) {
+        if (error)
+            *error = statusText(status);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool FirebirdDatabaseFile::drop(const QString &location, const QString &user, const QString &password, QString *error)
+{
+    isc_db_handle db = 0;
+    if (!attach(location, user, password, {}, &db, error))
+        return false;
+    ISC_STATUS_ARRAY status{};
+    isc_drop_database(status, &db);
+    if (failed(status)) {
+        if (error)
+            *error = statusText(status);
+        detach(&db, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool FirebirdDatabaseFile::setForcedWrites(const QString &location, const QString &user, const QString &password,
+                                           bool on, QString *error)
+{
+    QByteArray extra;
+    extra.append(char(isc_dpb_force_write));
+    extra.append(char(1));
+    extra.append(char(on ? 1 : 0));
+    isc_db_handle db = 0;
+    if (!attach(location, user, password, extra, &db, error))
+        return false;
+    return detach(&db, error);
+}
 
 QString FirebirdDatabaseFile::quoteLiteral(const QString &text)
 {
@@ -42,7 +126,7 @@ bool FirebirdDatabaseFile::create(const QString &location, const QString &user, 
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), SQL_DIALECT_V6, nullptr);
-    if (status[0] == 1 && status[1] != 0) {
+    if (failed(status)) {
         if (error)
             *error = statusText(status);
         return false;

@@ -46,6 +46,15 @@ QString baseSchemaTemplateFile(QString *error)
     static QString failure;
     if (file.isEmpty() && failure.isEmpty()) {
         TestDatabase::engineRoot();
+        // The build makes it once (scripts/make-schema-db); made here only
+        // when a test runs outside CTest.
+        const QString prebuilt = qEnvironmentVariable("ZQX_TEST_BASE_SCHEMA_DB");
+        if (!prebuilt.isEmpty() && QFile::exists(prebuilt)) {
+            file = prebuilt;
+            if (error)
+                error->clear();
+            return file;
+        }
         const QString path = dir.path() + QStringLiteral("/base.fdb");
         const QString script = qEnvironmentVariable("ZQX_TEST_SOURCE_DIR") + QStringLiteral("/schema/base.sql");
         if (!QFile::exists(script)) {

@@ -1,6 +1,11 @@
 #include "TestEnvironment.h"
 
 #include "core/AppPaths.h"
+#include "core/InstallSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace zqx::test {
 
@@ -17,6 +22,24 @@ ScopedUserDataDir::~ScopedUserDataDir()
 QString ScopedUserDataDir::path() const
 {
     return m_dir.path() + QLatin1Char('/');
+}
+
+bool writeInstallSettings(const QString &adminPassword, const QString &programPassword)
+{
+    const QString path = InstallSettings::filePath();
+    QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(QStringLiteral("[Scrambler]\nFixedByte=218\n[Database]\nAdminUser=SYSDBA\nAdminPassword=%1\n"
+                           "ProgramUser=Z3URER\nProgramPassword=%2\n")
+                .arg(adminPassword, programPassword)
+                .toUtf8());
+    f.close();
+    InstallSettings::forgetCurrent();
+    return true;
 }
 
 QString sourceDir()

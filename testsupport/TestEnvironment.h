@@ -17,6 +17,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Writes this process's installation settings with chosen database
+// passwords (owner-only, as the installer leaves them) and makes the next
+// InstallSettings::current() read them.
+bool writeInstallSettings(const QString &adminPassword, const QString &programPassword);
+
 // Source tree root (for fixtures and helper programs), from the test's environment.
 QString sourceDir();
 

@@ -19,6 +19,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
@@ -38,23 +39,6 @@ QString stored(const QString &name)
 void store(const QString &name, const QString &value)
 {
     SetRegistryData(rrUser, kSection, name, value, rdString);
-}
-
-// The installation settings with chosen passwords, as the installer leaves them.
-void writeInstallSettings(const QString &adminPassword, const QString &programPassword)
-{
-    const QString path = InstallSettings::filePath();
-    QFile::remove(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(QStringLiteral("[Scrambler]\nFixedByte=218\n[Database]\nAdminUser=SYSDBA\nAdminPassword=%1\n"
-                           "ProgramUser=Z3URER\nProgramPassword=%2\n")
-                .arg(adminPassword, programPassword)
-                .toUtf8());
-    f.close();
-    InstallSettings::forgetCurrent();
 }
 
 // A listener that takes one connection and resets it, as a server that drops
@@ -79,6 +63,12 @@ public:
                 const int c = ::accept(fd, nullptr, nullptr);
                 if (c < 0)
                     return;
+                // The client's greeting arrives first; the reset answers it,
+                // as a server that drops a working connection does.
+                timeval wait{2, 0};
+                ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+                char greeting[256];
+                (void)::recv(c, greeting, sizeof greeting, 0);
                 linger l{1, 0};
                 ::setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
                 ::close(c);
@@ -131,7 +121,7 @@ private Q_SLOTS:
     void init()
     {
         QFile::remove(platform::SettingsStore::filePath(platform::SettingsRoot::User));
-        writeInstallSettings(QStringLiteral("adminpw1"), QStringLiteral("progpw12"));
+        QVERIFY(zqx::test::writeInstallSettings(QStringLiteral("adminpw1"), QStringLiteral("progpw12")));
         m_upgrades = 0;
         m_upgradeUser.clear();
     }
@@ -294,7 +284,7 @@ private Q_SLOTS:
         }
         QSqlDatabase::removeDatabase("setup");
 
-        writeInstallSettings(admin, QStringLiteral("progpw12"));
+        QVERIFY(zqx::test::writeInstallSettings(admin, QStringLiteral("progpw12")));
         store(QStringLiteral("Alias"), file);
         store(QStringLiteral("Host"), serverHost());
         store(QStringLiteral("Port"), qEnvironmentVariable("ZQX_TEST_FB_PORT"));
@@ -306,12 +296,12 @@ private Q_SLOTS:
         m_db.close();
 
         // A wrong administrator password is a rejected login in the first pass.
-        writeInstallSettings(QStringLiteral("wrong-pw"), QStringLiteral("progpw12"));
+        QVERIFY(zqx::test::writeInstallSettings(QStringLiteral("wrong-pw"), QStringLiteral("progpw12")));
         info = ConnectToDatabase(m_db, {});
         QVERIFY2(info.errorText.startsWith("Database connection rejected."), qPrintable(info.errorText));
 
         // A wrong program password fails the second pass with its own text.
-        writeInstallSettings(admin, QStringLiteral("wrong-pw"));
+        QVERIFY(zqx::test::writeInstallSettings(admin, QStringLiteral("wrong-pw")));
         info = ConnectToDatabase(m_db, {});
         QCOMPARE(info.errorText, QStringLiteral("Database connection failed during the second attempt.")
                      + QChar(13) + QChar(13)

@@ -1,5 +1,8 @@
 #include "FormHelpers.h"
 
+#include "core/Dataset.h"
+#include "core/DatasetHelpers.h"
+
 #include "ScreenGeometry.h"
 
 #include <QApplication>
@@ -137,6 +140,15 @@ void AngleTextOut(QPainter &painter, const QString &text, int x, int angle, int 
     const QFontMetrics metrics(painter.font(), painter.device());
     painter.drawText(QPoint(0, metrics.ascent()), text);
     painter.restore();
+}
+
+void CancelEditsInsertsInOpenForms()
+{
+    QList<QObject *> forms;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        forms << window;
+    CancelEditsInsertsInDatamodules(forms);
 }
 
 } // namespace zqx

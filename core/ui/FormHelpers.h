@@ -44,6 +44,10 @@ constexpr int kQueryGridHideResult = 9;
 // Shows the hidden grid modally again; nothing when there is none.
 void RestoreHiddenQueryGrid();
 
+// Before a forced close: every dataset owned by an open window (at any depth)
+// drops its pending edit or insert; datasets in browse state are left alone.
+void CancelEditsInsertsInOpenForms();
+
 // A modeless "please wait" window with a moving bar, no percentage and no
 // buttons. Showing a second one replaces the first.
 void ShowProgressDialog(const QString &title, const QString &line);

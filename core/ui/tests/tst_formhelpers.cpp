@@ -1,5 +1,7 @@
 #include "ModalDriver.h"
 #include "TestRegistry.h"
+#include "TestDatabase.h"
+#include "core/Dataset.h"
 #include "core/ui/FormHelpers.h"
 #include "core/ui/ScreenGeometry.h"
 
@@ -119,7 +121,15 @@ private Q_SLOTS:
         QCOMPARE(dialog.frameGeometry().topLeft(), QPoint(760, 440));
     }
 
-    void nullFormIsIgnored() { CenterFormOnMainForm(nullptr); }
+    void nullFormIsIgnored()
+    {
+        QMainWindow main;
+        main.setGeometry(100, 100, 800, 600);
+        setMainWindow(&main);
+        CenterFormOnMainForm(nullptr);
+        QCOMPARE(main.geometry(), QRect(100, 100, 800, 600));
+        setMainWindow(nullptr);
+    }
 
     void isFormOpenFindsAndMoves()
     {
@@ -195,6 +205,40 @@ private Q_SLOTS:
         QCOMPARE(!HiddenQueryGrid.isNull(), stays);
         if (grid)
             QCOMPARE(grid->isVisible(), visibleAfter);
+    }
+
+    // The nightly close drops what open windows were editing, and leaves the
+    // rest alone.
+    void pendingEditsOfOpenFormsAreDropped()
+    {
+        zqx::test::TestDatabase db({"CREATE TABLE NOTES (PK_ID INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(20))",
+                                    "CREATE GENERATOR GEN_NOTES_ID", "INSERT INTO NOTES VALUES (1, 'kept')",
+                                    "INSERT INTO NOTES VALUES (2, 'other')"});
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        QWidget form;
+        auto *editing = new Dataset(db.connectionName(), &form);
+        editing->setSql("select * from NOTES where PK_ID = 1");
+        editing->setUpdatingTable("NOTES");
+        editing->open();
+        editing->edit();
+        editing->field("TXT").setValue(QStringLiteral("typed"));
+        auto *inserting = new Dataset(db.connectionName(), &form);
+        inserting->setSql("select * from NOTES");
+        inserting->setUpdatingTable("NOTES");
+        inserting->open();
+        inserting->append();
+        auto *browsing = new Dataset(db.connectionName(), &form);
+        browsing->setSql("select * from NOTES where PK_ID = 2");
+        browsing->open();
+        form.show();
+
+        CancelEditsInsertsInOpenForms();
+        QCOMPARE(editing->state(), Dataset::State::Browse);
+        QCOMPARE(editing->field("TXT").asString(), QStringLiteral("kept"));
+        QCOMPARE(inserting->state(), Dataset::State::Browse);
+        QCOMPARE(browsing->state(), Dataset::State::Browse);
+        QCOMPARE(db.scalar("select TXT from NOTES where PK_ID = 1").toString(), QStringLiteral("kept"));
+        QCOMPARE(db.scalar("select count(*) from NOTES").toInt(), 2);
     }
 
     void restoreWithoutHiddenGridDoesNothing()

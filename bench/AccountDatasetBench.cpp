@@ -1,5 +1,6 @@
 #include "AccountDatasetBench.h"
 
+#include "core/DataModule.h"
 #include "core/DatabaseConnection.h"
 #include "core/Dataset.h"
 #include "core/DatasetError.h"
@@ -37,14 +38,6 @@ double msSince(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-std::unique_ptr<Dataset> accountDataset(const QString &connection)
-{
-    auto ds = std::make_unique<Dataset>(connection);
-    ds->setSql(AccountDatasetBench::accountSql());
-    ds->setUpdatingTable(QStringLiteral("HOUSEHOLD"));
-    return ds;
-}
-
 // What the account screen shows of the current row: every field's text.
 qsizetype showCurrentRow(Dataset &ds)
 {
@@ -62,11 +55,11 @@ qsizetype showCurrentRow(const QSqlQuery &q)
     return chars;
 }
 
-std::unique_ptr<QSqlQuery> floorQuery(const QString &connection)
+std::unique_ptr<QSqlQuery> floorQuery(const QString &connection, const QString &sql)
 {
     auto q = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false));
     q->setForwardOnly(true);
-    if (!q->exec(AccountDatasetBench::accountSql()))
+    if (!q->exec(sql))
         throw DatasetError(QStringLiteral("The account query failed."), q->lastError().text());
     return q;
 }
@@ -76,41 +69,42 @@ struct Sample
     double open = 0, last = 0, moves = 0;
 };
 
-Sample runDataset(const QString &connection)
+Sample runDataset(Dataset &ds)
 {
     Sample s;
+    ds.close();
     {
         QElapsedTimer t;
         t.start();
-        auto ds = accountDataset(connection);
-        ds->open();
-        showCurrentRow(*ds);
+        ds.open();
+        showCurrentRow(ds);
         s.open = msSince(t);
         t.restart();
-        ds->last();
-        showCurrentRow(*ds);
+        ds.last();
+        showCurrentRow(ds);
         s.last = msSince(t);
     }
+    ds.close();
+    ds.open();
     {
-        auto ds = accountDataset(connection);
-        ds->open();
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < kMoves && !ds->eof(); ++i)
-            ds->next();
-        showCurrentRow(*ds);
+        for (int i = 0; i < kMoves && !ds.eof(); ++i)
+            ds.next();
+        showCurrentRow(ds);
         s.moves = msSince(t);
     }
+    ds.close();
     return s;
 }
 
-Sample runFloor(const QString &connection)
+Sample runFloor(const QString &connection, const QString &sql)
 {
     Sample s;
     {
         QElapsedTimer t;
         t.start();
-        auto q = floorQuery(connection);
+        auto q = floorQuery(connection, sql);
         q->next();
         showCurrentRow(*q);
         s.open = msSince(t);
@@ -121,7 +115,7 @@ Sample runFloor(const QString &connection)
         s.last = msSince(t);
     }
     {
-        auto q = floorQuery(connection);
+        auto q = floorQuery(connection, sql);
         q->next();
         QElapsedTimer t;
         t.start();
@@ -151,14 +145,6 @@ QPair<qint64, qint64> ownMemory()
 
 } // namespace
 
-QString AccountDatasetBench::accountSql()
-{
-    return QStringLiteral("SELECT H.*, H.FIRSTNAME || ' ' || H.LASTNAME AS FULLNAME, "
-                          "H.CITY || ', ' || H.STATE || '  ' || H.ZIP AS CSZ "
-                          "FROM HOUSEHOLD H WHERE H.STATUS IN ('A', 'I', 'P') "
-                          "ORDER BY H.LASTNAME, H.FIRSTNAME, H.ENTITYNAME");
-}
-
 bool AccountDatasetBench::openDatabase(const QString &connectionName, const QString &database, QString *error)
 {
     // The embedded engine checks no password; the login names the owner.
@@ -175,12 +161,15 @@ bool AccountDatasetBench::openDatabase(const QString &connectionName, const QStr
 
 QList<Figure> AccountDatasetBench::timings(const QString &connectionName, int repeat)
 {
-    runDataset(connectionName); // warm-up: page cache, metadata, the driver's first statements
-    runFloor(connectionName);
+    TDM dm(connectionName);
+    Dataset &account = *dm.qHousehold;
+    const QString sql = account.sql();
+    runDataset(account); // warm-up: page cache, metadata, the driver's first statements
+    runFloor(connectionName, sql);
     QList<double> open, openF, last, lastF, moves, movesF;
     for (int i = 0; i < repeat; ++i) {
-        const Sample d = runDataset(connectionName);
-        const Sample f = runFloor(connectionName);
+        const Sample d = runDataset(account);
+        const Sample f = runFloor(connectionName, sql);
         open << d.open;
         openF << f.open;
         last << d.last;
@@ -204,14 +193,17 @@ int AccountDatasetBench::memoryChild(const QString &what, const QString &databas
         return 1;
     }
     try {
-        std::unique_ptr<Dataset> ds;
+        // The data module with all its datasets, as the program holds it;
+        // the floor takes only the account statement's text from it.
+        auto dm = std::make_unique<TDM>(connection);
+        const QString sql = dm->qHousehold->sql();
         std::unique_ptr<QSqlQuery> q;
         if (what == QLatin1String("dataset")) {
-            ds = accountDataset(connection);
-            ds->open();
-            showCurrentRow(*ds);
+            dm->qHousehold->open();
+            showCurrentRow(*dm->qHousehold);
         } else {
-            q = floorQuery(connection);
+            dm.reset();
+            q = floorQuery(connection, sql);
             q->next();
             showCurrentRow(*q);
         }

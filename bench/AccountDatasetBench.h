@@ -6,16 +6,12 @@
 
 namespace zqx::bench {
 
-// The account dataset qHousehold against the same SELECT run on a plain QtSql
-// query: open and show the first row, move to the last row, 1,000 single-row
+// The data module's account dataset qHousehold against the same SELECT run on
+// a plain QtSql query: open and show the first row, move to the last row, 1,000 single-row
 // moves; and the resident memory of a process that has just opened it.
 class AccountDatasetBench
 {
 public:
-    // The account list's statement, as the data module runs it.
-    // TODO: take it from the data module's qHousehold once that is in core.
-    static QString accountSql();
-
     // Timings on the open connection `connectionName`; medians of `repeat` runs
     // after one warm-up.
     static QList<Figure> timings(const QString &connectionName, int repeat);

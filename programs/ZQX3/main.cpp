@@ -1,6 +1,9 @@
+#include "core/BenchMarker.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QTimer>
 
 // The main program. Its start-up sequence, login and main window grow here as
 // the application core and the shell are built.
@@ -15,5 +18,7 @@ int main(int argc, char **argv)
     window.setCentralWidget(label);
     window.resize(1000, 700);
     window.show();
+    // Once the event loop has shown the window.
+    QTimer::singleShot(0, [] { zqx::benchMarker("first-window"); });
     return app.exec();
 }

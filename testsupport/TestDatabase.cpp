@@ -27,7 +27,11 @@ QString templateFile(QString *error)
     if (file.isEmpty() && failure.isEmpty()) {
         TestDatabase::engineRoot();
         const QString path = dir.path() + QStringLiteral("/template.fdb");
-        if (zqx::FirebirdDatabaseFile::create(path, TestDatabase::userName(), TestDatabase::password(), &failure))
+        // Test databases are thrown away after each test: no need to wait for
+        // the disk at every commit.
+        if (zqx::FirebirdDatabaseFile::create(path, TestDatabase::userName(), TestDatabase::password(), &failure)
+            && zqx::FirebirdDatabaseFile::setForcedWrites(path, TestDatabase::userName(), TestDatabase::password(),
+                                                          false, &failure))
             file = path;
         else if (failure.isEmpty())
             failure = QStringLiteral("the template database could not be created");

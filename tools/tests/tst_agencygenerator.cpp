@@ -191,7 +191,8 @@ private slots:
             const QString connection = db.openConnection();
             return db.scalar("SELECT MON$FORCED_WRITES FROM MON$DATABASE", connection).toInt();
         };
-        QCOMPARE(forcedWrites(), 1);
+        // Test databases start without forced writes; leaving the bulk load
+        // gives the production default (on) whatever the start was.
         QString error;
         QVERIFY2(zqx::tools::BulkLoadMode::enter(db.filePath(), &error), qPrintable(error));
         QCOMPARE(forcedWrites(), 0);

@@ -37,6 +37,8 @@ QList<Statement> sourceStatements()
     static const QRegularExpression keyword(
         QStringLiteral(R"(^\s*(SELECT|INSERT\s+INTO|UPDATE\s+\w|DELETE\s+FROM|EXECUTE\s+PROCEDURE|UPDATE\s+OR\s+INSERT)\b)"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fromWord(QStringLiteral(R"(\bFROM\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
     QList<Statement> found;
     const QString root = qEnvironmentVariable("ZQX_TEST_SOURCE_DIR");
     for (const char *folder : {"core", "platform", "programs", "tools"}) {
@@ -64,6 +66,11 @@ QList<Statement> sourceStatements()
                     sql += pieces.next().captured(1);
                 sql.replace(QLatin1String("\\n"), QLatin1String("\n")).replace(QLatin1String("\\\""), QLatin1String("\""));
                 if (!keyword.match(sql).hasMatch() || sql.contains(QLatin1Char('%')))
+                    continue;
+                // Window captions and prompts ("Select Time") start with the
+                // keyword too; a Firebird SELECT always has a FROM.
+                const bool select = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+                if (select && !fromWord.match(sql).hasMatch())
                     continue;
                 // A literal that code goes on building (a macro or a '+'
                 // follows it) is not a whole statement.

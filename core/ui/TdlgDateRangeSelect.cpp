@@ -20,6 +20,7 @@ TdlgDateRangeSelect::TdlgDateRangeSelect(QWidget *parent)
 {
     setObjectName(QStringLiteral("dlgDateRangeSelect"));
     setWindowTitle(QStringLiteral("Period"));
+    setMinimumWidth(360);
 
     Label1 = new QLabel(QStringLiteral("Select the begining and ending dates for the reporting period."), this);
     Label1->setObjectName(QStringLiteral("Label1"));

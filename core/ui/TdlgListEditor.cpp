@@ -48,6 +48,8 @@ TdlgListEditor::TdlgListEditor(TDM &dm, QWidget *parent)
                              | QAbstractItemView::AnyKeyPressed);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->horizontalHeader()->setMinimumSectionSize(60);
     DBGrid1->installEventFilter(this);
 
     btnOK = new QPushButton(QStringLiteral("&Ok"), this);

@@ -55,6 +55,8 @@ TdlgListLookup::TdlgListLookup(const QString &connectionName, QWidget *parent)
     cboSearchFields = new QComboBox(this);
     cboSearchFields->setObjectName(QStringLiteral("cboSearchFields"));
     cboSearchFields->setEditable(false);
+    cboSearchFields->setMinimumContentsLength(16);
+    cboSearchFields->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     edSearchValue = new QLineEdit(this);
     edSearchValue->setObjectName(QStringLiteral("edSearchValue"));
     edSearchValue->installEventFilter(this);
@@ -71,6 +73,7 @@ TdlgListLookup::TdlgListLookup(const QString &connectionName, QWidget *parent)
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     dsListLookup->followSelection(DBGrid1->selectionModel());
 
     btnOK = new QPushButton(QStringLiteral("&Ok"), this);

@@ -20,6 +20,8 @@
 
 namespace zqx {
 
+QPointer<TdlgListLookup> dlgListLookup;
+
 namespace {
 // The typographic apostrophe the stored names carry in place of a plain one.
 constexpr QChar kApostrophe(0x2019);

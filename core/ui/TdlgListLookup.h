@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPointer>
 
 class QComboBox;
 class QLabel;
@@ -68,5 +69,9 @@ private:
     QStringList m_fields; // result columns of the statement, once known
     QStringList m_textFields;
 };
+
+// The shared instance the main program creates at start-up; callers may also
+// create their own. Its statement stays between uses, so callers set it anew.
+extern QPointer<TdlgListLookup> dlgListLookup;
 
 } // namespace zqx

@@ -100,6 +100,30 @@ private Q_SLOTS:
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM ZIPS").toInt(), 2);
     }
 
+    void refusedPostIsReportedAndStillCloses()
+    {
+        TestDatabase db{TestDatabase::BaseSchema{}};
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        zqx::test::RecordingMessageService messages;
+        zqx::test::ScopedMessageService scope(&messages);
+        TDM dm(db.connectionName());
+        dm.qZips->open();
+        TdlgListEditor dlg(dm);
+        dlg.setDataSource(dm.qZips, {"ZIP", "CITY"});
+        dlg.btnOK->setProperty("Tag", 14);
+        ModalDriver driver([&](QWidget *) {
+            dm.qZips->append();
+            // Longer than the column: the database refuses the row.
+            dm.qZips->field("ZIP").setValue("1234567890123");
+            dlg.btnOK->click();
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QVERIFY(!driver.timedOut());
+        QCOMPARE(messages.requests().size(), 1);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM ZIPS").toInt(), 0);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
     void titleClicksReorderTheRows()
     {
         TestDatabase db{TestDatabase::BaseSchema{},

@@ -117,6 +117,10 @@ struct TSessionGlobals
     bool UserReadOnly = false;
     QString SessionID;
     bool QASuspendChecked = false;
+
+    // The current account (kept by the account rules).
+    QString CurrentAccountKey;
+    qint64 CurrentAccountID = 0;
 };
 
 // The per-user switches and values of "Run-Time Options".

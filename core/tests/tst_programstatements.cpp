@@ -45,8 +45,6 @@ QList<Statement> sourceStatements()
     static const QRegularExpression keyword(
         QStringLiteral(R"(^\s*(SELECT|INSERT\s+INTO|UPDATE\s+\w|DELETE\s+FROM|EXECUTE\s+PROCEDURE|UPDATE\s+OR\s+INSERT)\b)"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression fromWord(QStringLiteral(R"(\bFROM\b)"),
-                                             QRegularExpression::CaseInsensitiveOption);
     QList<Statement> found;
     const QString root = qEnvironmentVariable("ZQX_TEST_SOURCE_DIR");
     for (const char *folder : {"core", "platform", "programs", "tools"}) {
@@ -78,10 +76,6 @@ QList<Statement> sourceStatements()
                 // Texts for people that happen to begin with such a word
                 // ("Select carefully", "Update available") are no statements.
                 if (!statementShape().match(sql).hasMatch())
-                // Window captions and prompts ("Select Time") start with the
-                // keyword too; a Firebird SELECT always has a FROM.
-                const bool select = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-                if (select && !fromWord.match(sql).hasMatch())
                     continue;
                 // A literal that code goes on building (a macro or a '+'
                 // follows it) is not a whole statement.

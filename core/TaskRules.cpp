@@ -10,25 +10,23 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace zqx {
 
 namespace {
 
-// The class of an error as its message names it.
+// The class of an error as its message names it ("zqx::DatasetError").
 QString errorClassName(const std::exception &e)
 {
-    QString name = QString::fromLatin1(typeid(e).name());
-    // The mangled form carries the name after its length digits.
-    static const QRegularExpression part(QStringLiteral("(\\d+)([A-Za-z_]\\w*)"));
-    QStringList parts;
-    auto it = part.globalMatch(name);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        parts << m.captured(2).left(m.captured(1).toInt());
-    }
-    return parts.isEmpty() ? name : parts.join(QStringLiteral("::"));
+    const char *mangled = typeid(e).name();
+    int status = 0;
+    char *readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && readable ? readable : mangled);
+    std::free(readable);
+    return name;
 }
 
 } // namespace

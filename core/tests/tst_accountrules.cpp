@@ -357,9 +357,13 @@ private Q_SLOTS:
                                   "VALUES (2, 'P', 'Baker', 'Ann', 'Use CAUTION here')"),
                    QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, ENTITYNAME) VALUES (3, 'P', 'Acme Ltd')"),
                    QStringLiteral("INSERT INTO PENDING (PK_ID, FK_ID, ITEM_SATISFIED, PNAME) "
-                                  "VALUES (1, 2, 'N', 'Jo Smith')")});
+                                  "VALUES (1, 2, 'N', 'Jo Smith')"),
+                   QStringLiteral("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME, DOB) "
+                                  "VALUES (1, 2, 'Ann', 'Baker', '%1')")
+                       .arg(QDate::currentDate().addDays(3).addYears(-30).toString(Qt::ISODate))});
         QVERIFY2(f.dm, qPrintable(f.db.lastError()));
         f.view.zoom = 125;
+        f.dm->qMembers->open();
         f.view.policyScreens = {QStringLiteral("frmAuto"), QStringLiteral("frmWC")};
         Dataset &hh = *f.dm->qHousehold;
         hh.open();
@@ -383,6 +387,9 @@ private Q_SLOTS:
         QCOMPARE(Session.CurrentAccountID, 2);
         QCOMPARE(Session.AccountStatusOnEntry, QStringLiteral("P"));
         QVERIFY(f.view.calls.contains(QStringLiteral("paintAccountStatus")));
+        QCOMPARE(f.view.birthdays.size(), 1);
+        QVERIFY2(f.view.birthdays.first().startsWith(QStringLiteral(" Ann Baker turns 30 in ")),
+                 qPrintable(f.view.birthdays.first()));
 
         QVERIFY(hh.locate("PK_ID", 3));
         QCOMPARE(f.view.captions.value("frmAuto"), QStringLiteral("AUTO:  Acme Ltd"));

@@ -182,6 +182,36 @@ private Q_SLOTS:
         QCOMPARE(refreshed, 1);
     }
 
+    void lendersShowInTheirSortedPlace()
+    {
+        Fixture f({QStringLiteral("SET GENERATOR GEN_LOOKUPLIENHOLDER_ID TO 1000"),
+                   QStringLiteral("INSERT INTO LOOKUPLIENHOLDER (PK_ID, LIENHOLDER) VALUES (1, 'Middle Bank')")});
+        QVERIFY2(f.ready(), qPrintable(f.db.lastError()));
+        Dataset &l = *f.dm->qLenders;
+        l.open();
+        l.append();
+        l.field("LIENHOLDER").setValue(QStringLiteral("alpha Credit"));
+        l.post();
+        l.first();
+        QCOMPARE(l.field("LIENHOLDER").asString(), QStringLiteral("alpha Credit"));
+        QCOMPARE(l.recordCount(), 2);
+    }
+
+    void taskGridPublishesTheNotifyValue()
+    {
+        Fixture f({QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME) VALUES (1, 'P', 'Baker')"),
+                   QStringLiteral("INSERT INTO PENDING (PK_ID, FK_ID, ITEM_SATISFIED, NOTIFY) VALUES (5, 1, 'N', 'Y')"),
+                   QStringLiteral("INSERT INTO PENDING (PK_ID, FK_ID, ITEM_SATISFIED, NOTIFY) VALUES (6, 1, 'Y', 'N')")},
+                  true);
+        QVERIFY2(f.ready(), qPrintable(f.db.lastError()));
+        Dataset &g = *f.dm->qPendGrid;
+        g.open();
+        QVERIFY(g.locate("PK_ID", 5));
+        QCOMPARE(Session.TaskGridNotifyValue, QStringLiteral("Y"));
+        QVERIFY(g.locate("PK_ID", 6));
+        QCOMPARE(Session.TaskGridNotifyValue, QStringLiteral("N"));
+    }
+
     void taskHistoryAndDueTime()
     {
         Fixture f({QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME) VALUES (1, 'P', 'Baker')"),

@@ -1,6 +1,10 @@
 #include "core/DataModule.h"
 
+#include "core/AccountRules.h"
 #include "core/AppPaths.h"
+#include "core/ListRules.h"
+#include "core/MemberRules.h"
+#include "core/TaskRules.h"
 #include "core/DataModuleDatasets.h"
 #include "core/Dataset.h"
 #include "core/Errors.h"
@@ -46,6 +50,9 @@ TDM::TDM(const QString &connectionName, QObject *parent)
     };
     m_connector = [](QSqlDatabase &db, const QStringList &arguments) { return ConnectToDatabase(db, arguments); };
     buildDatasets();
+    // The rules first: the shared change stamp chains after their
+    // before-post handlers, so it is always the last step.
+    wireRules();
     wireServices();
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "core/PhoneLookup.h"
 
@@ -15,6 +16,11 @@ namespace zqx {
 
 class Dataset;
 class BirthdayBox;
+class AccountView;
+class AccountRules;
+class MemberRules;
+class ListRules;
+class TaskRules;
 
 // What DataModuleCreate decided.
 struct DataModuleStartResult
@@ -260,13 +266,35 @@ public:
     // Before a forced close: every pending edit or insert is dropped.
     void CancelEditsInsertsInDatamodules();
 
+    // ---- the dataset rules, by subject; installed on the datasets when the
+    // data module is made
+
+    AccountRules &accountRules() const { return *m_accountRules; }
+    MemberRules &memberRules() const { return *m_memberRules; }
+    ListRules &listRules() const { return *m_listRules; }
+    TaskRules &taskRules() const { return *m_taskRules; }
+    // The main window and account screen as the rules see them; null (the
+    // default) when there is none. Not owned.
+    void setAccountView(AccountView *view);
+    // The account-labelled user-history row the policy rules write.
+    void ProcessUserHistoryEvent(const QString &eventGroup, const QString &text);
+    // New-row rule of the account's details.
+    void qHHChildNewRecord(Dataset *dataset);
+    // The save button of the main window.
+    void UpdateNavPostButton();
+
 private:
     void buildDatasets();
+    void wireRules();
     void wireServices();
     void stopStartup();
     ConnectionInfo connectAndKeep(QSqlDatabase &db);
 
     QList<Dataset *> m_datasets;
+    std::unique_ptr<AccountRules> m_accountRules;
+    std::unique_ptr<MemberRules> m_memberRules;
+    std::unique_ptr<ListRules> m_listRules;
+    std::unique_ptr<TaskRules> m_taskRules;
     Launcher m_launcher;
     Connector m_connector;
     QStringList m_arguments;

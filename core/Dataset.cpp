@@ -1026,7 +1026,13 @@ void Dataset::post()
     notify([this](DatasetObserver &o) { o.updateRecord(*this); });
     postDetails();
     fire(events.beforePost);
-    writeRow();
+    try {
+        writeRow();
+    } catch (const std::exception &e) {
+        if (events.onPostError)
+            events.onPostError(*this, QString::fromUtf8(e.what()));
+        throw;
+    }
     const bool inserted = m_state == State::Insert;
     try {
         rereadRow();

@@ -31,6 +31,10 @@ struct DatasetEvents
     Handler beforeScroll;
     Handler afterScroll;
     Handler onCalcFields;  // sets the calculated fields of the row being read
+    // The database refused to store the row (not a before-post rule that
+    // aborted): told the reason before the error goes on to the caller; the
+    // dataset stays in edit with the user's values.
+    std::function<void(Dataset &, const QString &reason)> onPostError;
 };
 
 // Per-field events, kept by field name so they survive the dataset reopening.

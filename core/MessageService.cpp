@@ -177,8 +177,12 @@ int MessageService::ZQXTaskDlg(const QString &text, int kind, TaskDialogButtons 
     request.icon = kindIcon(kind);
     const QString suffix = captionSuffix.trimmed();
     request.caption = suffix.isEmpty() ? kindCaption(kind) : kCaptionPrefix + suffix;
+    return ShowTaskDialog(request);
+}
 
-    if (text.trimmed().isEmpty()) {
+int MessageService::ShowTaskDialog(const MessageRequest &request)
+{
+    if (request.text.trimmed().isEmpty()) {
         refused(request, Refusal::BlankText);
         return mrCancel;
     }
@@ -210,6 +214,12 @@ int MessageService::MyMessageDialog(const QString &text, int kind, TaskDialogBut
         return mrCancel;
     }
     return present(request);
+}
+
+int ShowTaskDialog(const MessageRequest &request)
+{
+    MessageService *service = messageService();
+    return service ? service->ShowTaskDialog(request) : int(mrCancel);
 }
 
 MessageService *messageService()

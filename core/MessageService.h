@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Every user message of the programs goes through one message service. The
 // core only describes a message (a MessageRequest) and asks the current
 // service to present it; the service with windows lives in core/ui, the one
@@ -65,6 +67,21 @@ struct MessageRequest
     // Classic dialog only: replaces the texts of the buttons in the order of
     // orderedButtons(), as far as there are texts.
     QStringList buttonCaptions;
+
+    // Task dialog only. Buttons of the caller's own, in this order, in place
+    // of the standard ones; each ends the dialog with its result.
+    struct CustomButton
+    {
+        QString caption; // "&&" shows as one ampersand
+        int result = mrNone;
+    };
+    QList<CustomButton> customButtons;
+    // A check box under the text (none when empty); each click reports the
+    // new state to onVerificationClicked.
+    QString verificationText;
+    std::function<void(bool checked)> onVerificationClicked;
+    // A note at the foot of the dialog (none when empty).
+    QString footer;
 };
 
 enum class Refusal {
@@ -105,6 +122,10 @@ public:
     // Refused (mrCancel) only from another thread.
     int MyMessageDialog(const QString &text, int kind, TaskDialogButtons buttons, const QString &caption,
                         const QStringList &buttonCaptions);
+
+    // A task dialog described in full by the caller (own buttons, check box,
+    // footer): the request is presented as it is, refused as ZQXTaskDlg is.
+    int ShowTaskDialog(const MessageRequest &request);
 
     bool isBusy() const { return m_busy; }
 
@@ -147,5 +168,9 @@ void ShowGenericErrorMessage(const QString &text, const QString &details);
 
 int MyMessageDialog(const QString &text, int kind, TaskDialogButtons buttons, const QString &caption = {},
                     const QStringList &buttonCaptions = {});
+
+// MessageService::ShowTaskDialog on the process-wide service; mrCancel
+// without one.
+int ShowTaskDialog(const MessageRequest &request);
 
 } // namespace zqx

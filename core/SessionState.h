@@ -93,6 +93,18 @@ QString AgentCSZ(const QString &city, const QString &state, const QString &zip);
 // query raises.
 TAgent LoadAgencyProfile(Dataset &query);
 
+// What a task dialog changed of the task being saved; the task's change
+// history names the changed items (see TaskRules).
+struct TTaskChangeFlags
+{
+    bool AnyChange = false;
+    bool ActionRequired = false;
+    bool DueDate = false;
+    bool DueTime = false;
+    bool Description = false;
+    bool Producer = false;
+};
+
 struct TSessionGlobals
 {
     QString ProgramDir;
@@ -121,6 +133,20 @@ struct TSessionGlobals
     // The current account (kept by the account rules).
     QString CurrentAccountKey;
     qint64 CurrentAccountID = 0;
+    // The account part of the policy screens' captions (":  Last, First").
+    QString AccountCaption;
+    // The account's STATUS when it became current.
+    QString AccountStatusOnEntry;
+    // Set by the account screen when the account's producer changed; cleared
+    // after the history row is written.
+    bool AccountProducerChanged = false;
+    // The quality-assurance checks on leaving an account may run; cleared
+    // while the shared query grid or Refresh Data runs.
+    bool QAChecksArmed = true;
+
+    TTaskChangeFlags TaskChangeFlags;
+    // The Notify value of the task grid's current row.
+    QString TaskGridNotifyValue;
 };
 
 // The per-user switches and values of "Run-Time Options".

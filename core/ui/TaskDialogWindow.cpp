@@ -1,6 +1,7 @@
 #include "TaskDialogWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -100,7 +101,20 @@ TaskDialogWindow::TaskDialogWindow(const MessageRequest &request, QWidget *paren
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    const QList<TaskDialogButton> buttons = orderedButtons(request.buttons);
+    for (int i = 0; i < request.customButtons.size(); ++i) {
+        const MessageRequest::CustomButton &custom = request.customButtons[i];
+        auto *button = new QPushButton(custom.caption, this);
+        button->setObjectName(QStringLiteral("btnCustom%1").arg(i + 1));
+        const int result = custom.result;
+        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+        if (i == 0) {
+            button->setDefault(true);
+            button->setFocus();
+        }
+        buttonRow->addWidget(button);
+    }
+    const QList<TaskDialogButton> buttons =
+        request.customButtons.isEmpty() ? orderedButtons(request.buttons) : QList<TaskDialogButton>();
     for (int i = 0; i < buttons.size(); ++i) {
         const TaskDialogButton b = buttons[i];
         QString caption = standardButtonCaption(b);
@@ -119,7 +133,24 @@ TaskDialogWindow::TaskDialogWindow(const MessageRequest &request, QWidget *paren
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
+    if (!request.verificationText.isEmpty()) {
+        auto *check = new QCheckBox(request.verificationText, this);
+        check->setObjectName(QStringLiteral("chkVerification"));
+        const auto onClicked = request.onVerificationClicked;
+        connect(check, &QCheckBox::clicked, this, [onClicked](bool checked) {
+            if (onClicked)
+                onClicked(checked);
+        });
+        layout->addWidget(check);
+    }
     layout->addLayout(buttonRow);
+    if (!request.footer.isEmpty()) {
+        auto *footer = new QLabel(request.footer, this);
+        footer->setObjectName(QStringLiteral("lblFooter"));
+        footer->setTextFormat(Qt::PlainText);
+        footer->setWordWrap(true);
+        layout->addWidget(footer);
+    }
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

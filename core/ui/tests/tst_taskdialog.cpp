@@ -264,6 +264,46 @@ private Q_SLOTS:
         QVERIFY(!service.isBusy());
     }
 
+    void ownButtonsCheckBoxAndFooter()
+    {
+        TaskDialog service;
+        ScopedMessageService installed(&service);
+        MessageRequest request;
+        request.kind = mtConfirmation;
+        request.caption = QStringLiteral("ZQX: Check");
+        request.title = QStringLiteral("Title.");
+        request.text = QStringLiteral("Stay here?");
+        request.icon = MessageIcon::Shield;
+        request.buttons = {};
+        request.customButtons = {{QStringLiteral("Stay && fix"), mrYes}, {QStringLiteral("Later"), mrNo}};
+        request.verificationText = QStringLiteral("Suspend?");
+        QList<bool> clicks;
+        request.onVerificationClicked = [&clicks](bool checked) { clicks << checked; };
+        request.footer = QStringLiteral("A note.");
+
+        QStringList buttons;
+        QString footer;
+        bool acted = false;
+        ModalDriver driver([&](QWidget *modal) {
+            for (QPushButton *b : modal->findChildren<QPushButton *>())
+                buttons << b->text();
+            if (auto *label = modal->findChild<QLabel *>(QStringLiteral("lblFooter")))
+                footer = label->text();
+            if (auto *check = modal->findChild<QAbstractButton *>(QStringLiteral("chkVerification")))
+                check->click();
+            if (auto *later = modal->findChild<QPushButton *>(QStringLiteral("btnCustom2"))) {
+                acted = true;
+                later->click();
+            }
+        });
+        const int result = ShowTaskDialog(request);
+        QVERIFY(acted && !driver.timedOut());
+        QCOMPARE(result, int(mrNo));
+        QCOMPARE(buttons, (QStringList{"Stay && fix", "Later"}));
+        QCOMPARE(footer, QStringLiteral("A note."));
+        QCOMPARE(clicks, QList<bool>{true});
+    }
+
     void untitledCustomMessageHasNoIconOrTitle()
     {
         TaskDialog service;

@@ -234,14 +234,22 @@ private Q_SLOTS:
 
     void refusedPermission()
     {
-        if (::geteuid() == 0)
-            QSKIP("Running as root: folder permissions do not stop root from writing.");
         QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("locked"));
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        QString folder;
+        if (::geteuid() == 0) {
+            // Folder permissions do not stop root; the kernel's own sysfs
+            // refuses a new file to everyone.
+            if (!QFileInfo(QStringLiteral("/sys/kernel")).isDir())
+                QSKIP("Running as root without /sys: no folder refuses root a new file.");
+            folder = QStringLiteral("/sys");
+        } else {
+            folder = dir.filePath(QStringLiteral("locked"));
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
         const QString answer = HasDocManPermission(folder + QStringLiteral("/chk.txt"));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (folder.startsWith(dir.path()))
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(answer.startsWith(QStringLiteral("Windows permission has blocked access to the folder")),
                  qPrintable(answer));
         QVERIFY(answer.contains(QStringLiteral("\r     1: Open \"Windows File Explorer.\"\r")));

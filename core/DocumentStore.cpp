@@ -158,13 +158,10 @@ QString HasDocManPermission(const QString &testFilePath)
 
 QString DocManYearCode(int year)
 {
-    int n = std::max(year, 2000) - 2000;
-    if (n < 26)
-        return QString(QChar(u'A' + n));
-    n -= 26;
-    if (n >= 26 * 26)
-        throw Error(QStringLiteral("The year %1 is past the years a document name can hold.").arg(year));
-    return QString(QChar(u'A' + n / 26)) + QChar(u'A' + n % 26);
+    // The single letter runs out after "Z" (2025); from there on the year
+    // is written as it reads, as temporary policy numbers do.
+    const int y = ((year % 100) + 100) % 100;
+    return y <= 25 ? QString(QChar(u'A' + y)) : QString::number(y);
 }
 
 QString DocManTimeCode(const QDateTime &time)

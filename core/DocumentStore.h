@@ -46,9 +46,9 @@ QString CloudPath(const QString &databasePath, const QString &mountedFolder);
 // read-only file system), or any other error with its own text.
 QString HasDocManPermission(const QString &testFilePath);
 
-// The year of a document name: "A" for 2000 to "Z" for 2025, then two
-// letters counting on as columns of a spreadsheet do ("AA" 2026, "AZ" 2051,
-// "BA" 2052 ... "ZZ" 2701). Years before 2000 count as 2000.
+// The year of a document name, by its last two digits: "A" for 00 to "Z"
+// for 25 (2000 to 2025), then the two digits themselves ("26" for 2026), as
+// temporary policy numbers write it. Every year of a century has its own.
 QString DocManYearCode(int year);
 
 // The date-and-time code of a document name: year code, month letter ("B"

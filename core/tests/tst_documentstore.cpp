@@ -70,13 +70,13 @@ private Q_SLOTS:
         QTest::newRow("2000, day 10, 1 h") << "3" << at("2000-01-10 01:02:03.004") << "3_ABAA0203004.PDF";
         QTest::newRow("minutes 5, seconds 19") << "9" << at("2025-06-30 14:05:19.042") << "9_ZGUN0519042.PDF";
         QTest::newRow("minutes 51, seconds 9") << "9" << at("2025-06-30 14:51:09.042") << "9_ZGUN5109042.PDF";
-        // From 2026 on the year is two letters, never a character past "Z"
+        // From 2026 on the year is its two digits, never a character past "Z"
         // and never "A" of 2000 again.
-        QTest::newRow("2026 midnight") << "7" << at("2026-01-01 00:00:00.000") << "7_AAB100000000.PDF";
-        QTest::newRow("17 Dec 2026") << "1154" << at("2026-12-17 10:47:10.123") << "1154_AAMHJ4710123.PDF";
-        QTest::newRow("2027 last moment") << "5" << at("2027-10-31 23:59:59.999") << "5_ABKVW5959999.PDF";
-        QTest::newRow("2051") << "5" << at("2051-02-09 12:00:00.000") << "5_AZC9L0000000.PDF";
-        QTest::newRow("2052") << "5" << at("2052-02-09 12:00:00.000") << "5_BAC9L0000000.PDF";
+        QTest::newRow("2026 midnight") << "7" << at("2026-01-01 00:00:00.000") << "7_26B100000000.PDF";
+        QTest::newRow("17 Dec 2026") << "1154" << at("2026-12-17 10:47:10.123") << "1154_26MHJ4710123.PDF";
+        QTest::newRow("2027 last moment") << "5" << at("2027-10-31 23:59:59.999") << "5_27KVW5959999.PDF";
+        QTest::newRow("2051") << "5" << at("2051-02-09 12:00:00.000") << "5_51C9L0000000.PDF";
+        QTest::newRow("2099") << "5" << at("2099-02-09 12:00:00.000") << "5_99C9L0000000.PDF";
     }
     void fileNameFromFixedClock()
     {
@@ -103,14 +103,14 @@ private Q_SLOTS:
         int next = 0;
         const DocManClock clock = [&] { return times.at(std::min<int>(next++, int(times.size()) - 1)); };
         QCOMPARE(GetDocManFileName(folder, QStringLiteral(".PDF"), QStringLiteral("42"), clock),
-                 QStringLiteral("42_AAMHJ4710123.PDF"));
+                 QStringLiteral("42_26MHJ4710123.PDF"));
         QCOMPARE(GetDocManFileName(folder, QStringLiteral(".PDF"), QStringLiteral("42"), clock),
-                 QStringLiteral("42_AAMHJ4710124.PDF"));
+                 QStringLiteral("42_26MHJ4710124.PDF"));
         // A document written by another workstation counts the same.
-        QVERIFY(writeFile(folder + QStringLiteral("43_AAMHJ4710123.PDF")));
+        QVERIFY(writeFile(folder + QStringLiteral("43_26MHJ4710123.PDF")));
         next = 2;
         QCOMPARE(GetDocManFileName(folder, QStringLiteral(".PDF"), QStringLiteral("43"), clock),
-                 QStringLiteral("43_AAMHJ4710124.PDF"));
+                 QStringLiteral("43_26MHJ4710124.PDF"));
     }
 
     void missingFolderRaises()

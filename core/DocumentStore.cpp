@@ -96,15 +96,16 @@ QString CloudPath(const QString &databasePath, const QString &mountedFolder)
 QString DocManPathFor(const QString &databasePath, const QString &host, bool cloudMode,
                       const QString &mountedFolder)
 {
-    if (cloudMode)
-        return CloudPath(databasePath, mountedFolder);
-    if (isEmbeddedHost(host) || host.trimmed().toUpper() == QLatin1String("LOCALHOST"))
+    const bool local = isEmbeddedHost(host) || host.trimmed().toUpper() == QLatin1String("LOCALHOST");
+    if (!cloudMode && local)
         return databasePath.left(lastDelimiter(databasePath) + 1) + QStringLiteral("DocMan/");
     if (mountedFolder.trimmed().isEmpty()) {
         ZQXShowMessageT(DocManPathUnresolvedText(), QStringLiteral("Probable netword or permission issue."),
                         QStringLiteral("I"));
         return {};
     }
+    if (cloudMode)
+        return CloudPath(databasePath, mountedFolder.trimmed());
     return withoutTrailingSlash(mountedFolder.trimmed()) + QStringLiteral("/DocMan/");
 }
 

@@ -24,8 +24,8 @@ QString DocManPathUnresolvedText();
 // The document folder for a database file path as the server reports it,
 // ending with '/': beside the file for an embedded database and for
 // "LOCALHOST" (any case); below the mounted folder for any other host; the
-// CloudPath in cloud mode. A server database without a mounted folder shows
-// DocManPathUnresolvedText (information) and gives an empty text.
+// CloudPath in cloud mode. Without a mounted folder where one is needed it
+// shows DocManPathUnresolvedText (information) and gives an empty text.
 QString DocManPathFor(const QString &databasePath, const QString &host, bool cloudMode,
                       const QString &mountedFolder);
 

@@ -151,12 +151,20 @@ private Q_SLOTS:
         QVERIFY(messages.requests().isEmpty());
     }
 
+    void serverWithoutMountedFolderTellsWhy_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("cloud");
+        QTest::newRow("server") << "SRV1" << false;
+        QTest::newRow("cloud") << "CL01" << true;
+    }
     void serverWithoutMountedFolderTellsWhy()
     {
+        QFETCH(QString, host);
+        QFETCH(bool, cloud);
         RecordingMessageService messages;
         ScopedMessageService scoped(&messages);
-        QCOMPARE(DocManPathFor(QStringLiteral("D:\\ZQX3\\ZQX3DATA.FDB"), QStringLiteral("SRV1"), false, {}),
-                 QString());
+        QCOMPARE(DocManPathFor(QStringLiteral("D:\\ZQX3\\ZQX3DATA.FDB"), host, cloud, QStringLiteral(" ")), QString());
         QCOMPARE(messages.requests().size(), 1);
         QCOMPARE(messages.requests().at(0).text, DocManPathUnresolvedText());
         QCOMPARE(messages.requests().at(0).title, QStringLiteral("Probable netword or permission issue."));

@@ -1,6 +1,7 @@
 #include "shell/ScreenOpener.h"
 
 #include "core/MessageService.h"
+#include "core/Registry.h"
 #include "core/SessionState.h"
 #include "core/TraceLog.h"
 #include "core/services/FeatureNotAvailable.h"
@@ -8,6 +9,7 @@
 #include "shell/Zoom.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -17,6 +19,7 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 
 namespace zqx::shell {
 
@@ -77,6 +80,7 @@ const ActionEntry Actions[] = {
      &ScreenOpener::ActionOpenCommissionReconciliationExecute},
     {"Action_CardFile", "Open Card File", "F7", &ScreenOpener::Action_CardFileExecute},
     {"Action_ViewTasks", "View Tasks", "Shift+F8", &ScreenOpener::Action_ViewTasksExecute},
+    {"Action_Calendar", "Calendar", "", &ScreenOpener::Action_CalendarExecute},
     {"mnuReceipt", "Receipt Manager", "Ctrl+R", &ScreenOpener::mnuReceiptClick},
     {"mnuCampaignsCreateorEditCampaigns1", "Marketing Campaigns", "",
      &ScreenOpener::mnuCampaignsCreateorEditCampaigns1Click},
@@ -99,7 +103,19 @@ const ZoomStep ZoomOrder[] = {
     {fmCampaign, "Campaigns Screen"}, {fmCardFile, "Card File Screen"},
 };
 
+// A stored integer of "Run-Time Options", or nothing when missing or not a number.
+std::optional<int> runTimeInteger(const char *name)
+{
+    QVariant value;
+    GetRegistryData(rrUser, QString::fromLatin1(RunTimeOptions), QLatin1String(name), value);
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return value.isValid() && ok ? std::optional<int>(number) : std::nullopt;
+}
+
 } // namespace
+
+bool UseBuiltInCalendar = false;
 
 void setScreenFactory(TZQX_Screen_IDs id, ScreenFactory factory)
 {
@@ -193,10 +209,13 @@ void ScreenOpener::createScreen(TZQX_Screen_IDs id)
     // Before the sub-window fits the screen to itself: zooming starts from
     // the size the screen was made with.
     RecordDesign(screen);
+    const QSize made = screen->size();
     QMdiSubWindow *sub = m_area->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(screen->windowTitle());
     sub->show();
+    // The sub-window sizes itself by the screen's hint; the screen keeps its own size.
+    ResizeScreen(screen, made);
 
     if (id == fmCalendar) {
         const QSize space = m_area->viewport()->size();
@@ -265,6 +284,55 @@ void ScreenOpener::Action_ViewTasksExecute()
     // The task list's factory selects its tasks; its errors are reported
     // like every screen's.
     CreateMDIchildren(fmTasks);
+}
+
+void ScreenOpener::Action_CalendarExecute()
+{
+    const std::optional<int> choice = runTimeInteger("ZQX Calendar");
+    if (!choice)
+        return;
+    if (*choice == 1 || UseBuiltInCalendar) {
+        openOwnCalendar();
+        return;
+    }
+    if (m_appointment && m_appointment())
+        return;
+    ZQXTaskDlg(QStringLiteral("ZQX Calendar is now your default calendar."), mtInformation, tcbOk, QString(),
+               QStringLiteral("Outlook Calendar Unavailable"));
+    UseBuiltInCalendar = true;
+    try {
+        const QString section = QString::fromLatin1(RunTimeOptions);
+        SetRegistryData(rrUser, section, QStringLiteral("ZQX Calendar"), 1, rdInteger);
+        SetRegistryData(rrUser, section, QStringLiteral("ZQX Calendar Minimized"), 0, rdInteger);
+    } catch (...) {
+        QApplication::beep();
+    }
+    if (!FindForm(fmCalendar))
+        CreateMDIchildren(fmCalendar);
+}
+
+void ScreenOpener::openOwnCalendar()
+{
+    CreateMDIchildren(fmCalendar);
+    QMdiSubWindow *calendar = FindForm(fmCalendar);
+    if (!calendar)
+        return;
+    QRect g = calendar->geometry();
+    if (const auto left = runTimeInteger("ZQX Calendar Left"))
+        g.moveLeft(*left < 1 ? 10 : *left);
+    if (const auto top = runTimeInteger("ZQX Calendar Top"))
+        g.moveTop(*top < 1 ? 10 : *top);
+    const QSize window = m_area->window()->size();
+    if (const auto width = runTimeInteger("ZQX Calendar Width"))
+        g.setWidth(*width > window.width() ? window.width() - 40 : *width);
+    if (const auto height = runTimeInteger("ZQX Calendar Height"))
+        g.setHeight(*height > window.height() ? window.height() - 40 : *height);
+    calendar->setGeometry(g);
+}
+
+void ScreenOpener::setAppointmentHandler(std::function<bool()> handler)
+{
+    m_appointment = std::move(handler);
 }
 
 QList<QAction *> ScreenOpener::createActions(QWidget *window)

@@ -37,6 +37,10 @@ QWidget *CreatePlaceholderScreen(TZQX_Screen_IDs id);
 // The program's one "no right" message: "Permission Denied".
 void PermissionDenied();
 
+// The built-in calendar is the user's calendar (rather than the desktop mail
+// client's).
+extern bool UseBuiltInCalendar;
+
 class ScreenOpener : public QObject
 {
 public:
@@ -83,6 +87,11 @@ public:
     void Action_CardFileExecute();
     // "View Tasks": the task list.
     void Action_ViewTasksExecute();
+    // "Calendar", by "ZQX Calendar" of "Run-Time Options": missing, nothing;
+    // 1 (or UseBuiltInCalendar) the own calendar, placed by its stored
+    // geometry; otherwise an appointment in the desktop mail client, and when
+    // that client cannot make one the user is switched to the own calendar.
+    void Action_CalendarExecute();
 
     // Creates the opener's actions as children of `window` and adds them to
     // it, so their shortcuts work wherever the window has the focus. Their
@@ -103,7 +112,13 @@ public:
     // account; nothing is written until the main window sets it.
     void setAuditHandler(std::function<void(const QString &group, const QString &text)> handler);
 
+    // Makes a new appointment in the desktop mail client (tomorrow, 8:00 AM,
+    // with the account's name); false when the client cannot make one. Unset,
+    // there is no such client.
+    void setAppointmentHandler(std::function<bool()> handler);
+
 private:
+    void openOwnCalendar();
     void createScreen(TZQX_Screen_IDs id);
     void bringForward(TZQX_Screen_IDs id, QMdiSubWindow *sub);
     void keepInsideWorkspace(QMdiSubWindow *cardFile);
@@ -112,6 +127,7 @@ private:
     ZoomSource m_zoomFactor;
     std::function<void()> m_permissionDenied;
     std::function<void(const QString &, const QString &)> m_audit;
+    std::function<bool()> m_appointment;
     QHash<QString, QAction *> m_actions;
 };
 

@@ -74,8 +74,9 @@ QWidget *frameOf(QWidget *screen)
     return sub ? static_cast<QWidget *>(sub) : screen;
 }
 
-// Resizes the screen to `size`, moving its sub-window by the same amount.
-void resizeScreen(QWidget *screen, QSize size)
+} // namespace
+
+void ResizeScreen(QWidget *screen, QSize size)
 {
     QWidget *frame = frameOf(screen);
     if (frame != screen) {
@@ -90,6 +91,8 @@ void resizeScreen(QWidget *screen, QSize size)
     }
     screen->resize(size);
 }
+
+namespace {
 
 struct ZoomRule
 {
@@ -159,7 +162,7 @@ void applyLimits(const ZoomRule &rule, QWidget *screen, int newFactor, int oldFa
         if (rule.design.isValid()) {
             const int width = screen->width();
             const int height = int(std::lround(double(width) * rule.design.height() / rule.design.width()));
-            resizeScreen(screen, {width, height});
+            ResizeScreen(screen, {width, height});
             if (*rule.pageControl)
                 if (auto *pages = screen->findChild<QWidget *>(QLatin1String(rule.pageControl)))
                     pages->resize(pages->width(), int(std::lround(height * rule.pageShare)));
@@ -168,6 +171,8 @@ void applyLimits(const ZoomRule &rule, QWidget *screen, int newFactor, int oldFa
     }
     if (const int right = anchorRight(screen, rule.anchorOut); right >= 0)
         screen->setMaximumWidth(right + rule.marginOut);
+    if (rule.id == fmCardFile && screen->window() != screen)
+        screen->setMaximumWidth(qMax(0, screen->window()->width() - frameOf(screen)->x()));
     if (oldFactor == 100)
         return;
     // Leaving a zoom fixes the height to the design height at the new
@@ -179,7 +184,7 @@ void applyLimits(const ZoomRule &rule, QWidget *screen, int newFactor, int oldFa
         const QSize target(scaled(rule.design.width(), newFactor), scaled(rule.design.height(), newFactor));
         screen->setMaximumHeight(target.height());
         screen->setMinimumHeight(target.height());
-        resizeScreen(screen, target);
+        ResizeScreen(screen, target);
     }
 }
 
@@ -230,7 +235,7 @@ void ScaleFromDesign(QWidget *screen, int factor)
     }
     applyFont(screen, factor);
     const QSize design = screen->property(DesignGeometry).toRect().size();
-    resizeScreen(screen, {scaled(design.width(), factor), scaled(design.height(), factor)});
+    ResizeScreen(screen, {scaled(design.width(), factor), scaled(design.height(), factor)});
     screen->setMinimumSize(scaledLimit(screen->property(DesignMin).toSize(), factor));
     screen->setMaximumSize(scaledLimit(screen->property(DesignMax).toSize(), factor));
 }

@@ -30,6 +30,10 @@ void SaveZoomFactor(int factor);
 // screen sits in an MDI sub-window, the sub-window follows its size.
 void ScaleFromDesign(QWidget *screen, int factor);
 
+// Resizes a screen to `size`; its MDI sub-window, when it has one, grows or
+// shrinks by the same amount.
+void ResizeScreen(QWidget *screen, QSize size);
+
 // Records the screen's present state as its design unless one is recorded.
 void RecordDesign(QWidget *screen);
 

@@ -1,6 +1,7 @@
 #include "RecordingMessageService.h"
 #include "ScopedMessageService.h"
 #include "TestRegistry.h"
+#include "core/Registry.h"
 #include "core/SessionState.h"
 #include "shell/ScreenOpener.h"
 #include "shell/WindowArrangement.h"
@@ -135,9 +136,12 @@ private slots:
     void placeholderIsTitledWithTheScreenName()
     {
         m_opener->action(QStringLiteral("ActionOpenFinForm"))->trigger();
+        m_opener->CreateMDIchildren(fmAccnt); // not zoomed on creation, still at its design size
+        QCOMPARE(m_opener->openScreen(fmAccnt)->size(), QSize(729, 582));
         QWidget *screen = m_opener->openScreen(fmFin);
         QVERIFY(screen);
         QCOMPARE(screen->objectName(), QStringLiteral("frmFin"));
+        QCOMPARE(screen->size(), QSize(759, 471)); // its design size
         QCOMPARE(m_opener->FindForm(fmFin)->windowTitle(), QStringLiteral("Financial Securities"));
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("lblNotAvailable")));
     }
@@ -203,6 +207,43 @@ private slots:
         QCOMPARE(m_messages.requests().first().text, QStringLiteral("no dataset") + details);
         QVERIFY(!m_opener->openScreen(id));
         QVERIFY(m_area->subWindowList().isEmpty());
+    }
+
+    void calendarFollowsTheStoredChoice()
+    {
+        UseBuiltInCalendar = false;
+        const QString section = QString::fromLatin1(RunTimeOptions);
+        // No choice stored: nothing at all.
+        m_opener->action(QStringLiteral("Action_Calendar"))->trigger();
+        QVERIFY(!m_opener->openScreen(fmCalendar));
+        QVERIFY(m_messages.requests().isEmpty());
+
+        // The desktop client's calendar, which cannot make appointments here:
+        // the user is switched to the own calendar once.
+        SetRegistryData(rrUser, section, QStringLiteral("ZQX Calendar"), 0, rdInteger);
+        bool asked = false;
+        m_opener->setAppointmentHandler([&] { asked = true; return false; });
+        m_opener->Action_CalendarExecute();
+        QVERIFY(asked);
+        QCOMPARE(m_messages.requests().size(), 1);
+        QCOMPARE(m_messages.requests().first().title, QStringLiteral("Outlook Calendar Unavailable"));
+        QVERIFY(UseBuiltInCalendar);
+        QVariant stored;
+        GetRegistryData(rrUser, section, QStringLiteral("ZQX Calendar"), stored);
+        QCOMPARE(stored.toInt(), 1);
+        QVERIFY(m_opener->openScreen(fmCalendar));
+
+        // From now on the own calendar, placed by its stored geometry.
+        m_opener->FindForm(fmCalendar)->close();
+        flushDeletes();
+        SetRegistryData(rrUser, section, QStringLiteral("ZQX Calendar Left"), 0, rdInteger);
+        SetRegistryData(rrUser, section, QStringLiteral("ZQX Calendar Top"), 50, rdInteger);
+        SetRegistryData(rrUser, section, QStringLiteral("ZQX Calendar Width"), 5000, rdInteger);
+        SetRegistryData(rrUser, section, QStringLiteral("ZQX Calendar Height"), 300, rdInteger);
+        m_opener->Action_CalendarExecute();
+        QCOMPARE(m_messages.requests().size(), 1);
+        QCOMPARE(m_opener->FindForm(fmCalendar)->geometry(), QRect(10, 50, m_window->width() - 40, 300));
+        UseBuiltInCalendar = false;
     }
 
     void cardFileOpensOnlyWhileTheAccountScreenIsShown()

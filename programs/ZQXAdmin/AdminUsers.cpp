@@ -93,10 +93,7 @@ QString AdminUsers::normalizedId(const QString &id)
     return (out.isEmpty() || out.size() > 3) ? QString() : out;
 }
 
-namespace {
-
-// The text-message right is not a column of every database; the others are.
-QStringList presentRightColumns(const QSqlDatabase &db)
+QStringList AdminUsers::presentRightColumns(const QSqlDatabase &db)
 {
     QStringList present;
     const QSqlRecord record = db.record(QStringLiteral("PRODUCERS"));
@@ -105,8 +102,6 @@ QStringList presentRightColumns(const QSqlDatabase &db)
             present << QLatin1String(r.column);
     return present;
 }
-
-} // namespace
 
 QList<AdminUser> AdminUsers::list(const QSqlDatabase &db)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -49,6 +50,10 @@ public:
     // Stores the password of the user as a salted hash. Empty passwords are
     // refused.
     static void setPassword(const QSqlDatabase &db, const QString &id, const QString &password);
+
+    // The right columns this database has (the text-message right comes with
+    // a later schema step); the others cannot be stored.
+    static QStringList presentRightColumns(const QSqlDatabase &db);
 
     // Trimmed and upper-cased; empty when it is not one to three characters.
     static QString normalizedId(const QString &id);

@@ -79,6 +79,12 @@ AdminWindow::AdminWindow(const QString &connectionName, QWidget *parent)
         chkRights[i]->setObjectName(QStringLiteral("chk") + QLatin1String(r.column));
         rightsGrid->addWidget(chkRights[i], i / 2, i % 2);
     }
+    const QStringList present = AdminUsers::presentRightColumns(QSqlDatabase::database(m_connection));
+    for (int i = 0; i < AdminUser::RightCount; ++i)
+        if (!present.contains(QLatin1String(AdminUsers::rightColumns()[i].column))) {
+            chkRights[i]->setEnabled(false);
+            chkRights[i]->setToolTip(QStringLiteral("This database does not keep this right yet."));
+        }
 
     btnNew = new QPushButton(QStringLiteral("New user"));
     btnNew->setObjectName(QStringLiteral("btnNew"));

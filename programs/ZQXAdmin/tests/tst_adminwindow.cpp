@@ -28,6 +28,9 @@ private Q_SLOTS:
         ScopedMessageService scope(&messages);
         AdminWindow window(db.connectionName());
         QCOMPARE(window.lstUsers->rowCount(), 0);
+        // The installer's schema has no text-message right yet.
+        QVERIFY(!window.findChild<QCheckBox *>(QStringLiteral("chkBSMSTEXT"))->isEnabled());
+        QVERIFY(window.findChild<QCheckBox *>(QStringLiteral("chkBNEW"))->isEnabled());
 
         window.edtUserId->setText(QStringLiteral("jd"));
         window.edtName->setText(QStringLiteral("Jo Doe"));

@@ -82,8 +82,17 @@ QList<Statement> sourceStatements()
                 int after = run.capturedEnd();
                 while (after < text.size() && text.at(after).isSpace())
                     ++after;
-                if (after < text.size() && !QStringLiteral("),;").contains(text.at(after)))
+                if (after < text.size() && text.at(after) == QLatin1Char(')')) {
+                    // The literal's own wrapper (QStringLiteral(...)) closes
+                    // here; what follows it tells whether code goes on.
+                    ++after;
+                    while (after < text.size() && text.at(after).isSpace())
+                        ++after;
+                    if (after < text.size() && (text.at(after) == QLatin1Char('+') || text.at(after) == QLatin1Char('.')))
+                        continue;
+                } else if (after < text.size() && !QStringLiteral(",;").contains(text.at(after))) {
                     continue;
+                }
                 const int line = int(text.left(run.capturedStart()).count(QLatin1Char('\n'))) + 1;
                 found.append({path.mid(root.size() + 1) + QLatin1Char(':') + QString::number(line), sql});
             }

@@ -1,24 +1,49 @@
-#include "core/BenchMarker.h"
+#include "ProgramStartup.h"
+
+#include "core/ErrorReport.h"
+#include "core/MessageService.h"
+#include "core/Registry.h"
+#include "core/TraceLog.h"
+#include "core/ui/TaskDialog.h"
+#include "platform/InputIdleTracker.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QTimer>
+#include <QMessageBox>
 
-// The main program. Its start-up sequence, login and main window grow here as
-// the application core and the shell are built.
+#include <exception>
+
+// The main program: the start-up sequence over the program's windows, the
+// message loop, and the way out.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQX3"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ZQX"));
-    auto *label = new QLabel(QStringLiteral("ZQX"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1000, 700);
-    window.show();
-    // Once the event loop has shown the window.
-    QTimer::singleShot(0, [] { zqx::benchMarker("first-window"); });
-    return app.exec();
+    zqx::TaskDialog messages;
+    zqx::setMessageService(&messages);
+
+    zqx::InitTrace(QStringLiteral("ZQX3.EXE"), [](const QString &caption, const QString &text) {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box.exec();
+    });
+    zqx::platform::InputIdleTracker::install();
+    zqx::InitializeRegistryForNewInstalls();
+
+    int code = 1;
+    {
+        zqx::ProgramStartup startup(QCoreApplication::arguments().mid(1));
+        try {
+            code = zqx::RunStartup(startup);
+        } catch (const std::exception &e) {
+            try {
+                zqx::MyLogException(e, QStringLiteral("ZQX3 start-up"));
+            } catch (...) {
+            }
+            zqx::ShowGenericErrorMessage(QString::fromUtf8(e.what()), QString());
+        }
+        startup.finish();
+    }
+    zqx::platform::InputIdleTracker::uninstall();
+    zqx::setMessageService(nullptr);
+    return code;
 }

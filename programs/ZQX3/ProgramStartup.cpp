@@ -1,0 +1,201 @@
+#include "ProgramStartup.h"
+
+#include "core/DataModule.h"
+#include "core/ReportDataModule.h"
+#include "core/SessionState.h"
+#include "core/TraceLog.h"
+#include "core/ui/Flash.h"
+#include "core/ui/FormHelpers.h"
+#include "core/BenchMarker.h"
+#include "core/ui/Splash.h"
+#include "core/ui/WindowRescue.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSqlDatabase>
+#include <QTimer>
+
+namespace zqx {
+
+ProgramStartup::ProgramStartup(const QStringList &arguments)
+    : m_arguments(arguments)
+{
+}
+
+ProgramStartup::~ProgramStartup()
+{
+    finish();
+}
+
+void ProgramStartup::setBusyCursor(bool busy)
+{
+    if (busy) {
+        if (m_busy++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        while (m_busy > 0) {
+            QApplication::restoreOverrideCursor();
+            --m_busy;
+        }
+    }
+}
+
+void ProgramStartup::initializeApplication()
+{
+    m_title = QString::fromLatin1(ProductTitleText);
+}
+
+void ProgramStartup::showSplash()
+{
+    m_splash = std::make_unique<TSplash>(m_arguments);
+    m_splash->show();
+    m_splash->repaint();
+    benchMarker("first-window");
+    QCoreApplication::processEvents();
+}
+
+void ProgramStartup::createDataModule()
+{
+    DM = new TDM();
+    StartDataModule(*DM, m_arguments);
+    if (Session.AppCanRun && m_splash)
+        m_splash->setProgressText(QStringLiteral("Loading Software"));
+}
+
+void ProgramStartup::createReportDataModule()
+{
+    DMRpt = new TDMRpt();
+}
+
+bool ProgramStartup::acquireUserInstance()
+{
+    m_instance = std::make_unique<platform::SingleInstance>(UserInstanceKey());
+    if (!m_instance->tryAcquire())
+        return false;
+    QObject::connect(m_instance.get(), &platform::SingleInstance::activationRequested,
+                     [this] { bringMainWindowForward(); });
+    return true;
+}
+
+void ProgramStartup::showPriorInstanceFlash()
+{
+    TFlash flash;
+    flash.setFontSize(12);
+    flash.FlashTimer->setInterval(5000);
+    flash.setWindowTitle(QStringLiteral("ZQX ALREADY OPEN."));
+    flash.Label1->setText(QStringLiteral("Opening prior ZQX session. \nOne session allowed."));
+    flash.exec();
+}
+
+void ProgramStartup::raisePriorInstance()
+{
+    if (m_instance)
+        m_instance->activatePrimary();
+}
+
+void ProgramStartup::bringMainWindowForward()
+{
+    if (!m_mainForm)
+        return;
+    m_mainForm->showNormal();
+    m_mainForm->showMaximized();
+    m_mainForm->raise();
+    m_mainForm->activateWindow();
+}
+
+void ProgramStartup::disconnectDatabase()
+{
+    if (!DM)
+        return;
+    const bool wasOpen = QSqlDatabase::database(DM->IBCConnection1, false).isOpen();
+    DM->disconnectDatabase();
+    if (wasOpen)
+        IBCConnection1AfterDisconnect();
+}
+
+void ProgramStartup::freeDataModule()
+{
+    disconnectDatabase();
+    if (DM) {
+        DM->DataModuleDestroy();
+        delete DM;
+        DM = nullptr;
+    }
+    delete DMRpt;
+    DMRpt = nullptr;
+}
+
+void ProgramStartup::createMainForm()
+{
+    auto *window = new QMainWindow;
+    window->setObjectName(QStringLiteral("MainForm"));
+    window->setWindowTitle(QStringLiteral("ZQX"));
+    auto *mdi = new QMdiArea(window);
+    mdi->setObjectName(QStringLiteral("MDIArea"));
+    window->setCentralWidget(mdi);
+    window->resize(1000, 700);
+    m_mainForm = window;
+    setMainWindow(window);
+    ZQX_RegisterRescueHotkey(window);
+    MainFormStartup();
+}
+
+void ProgramStartup::processMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+void ProgramStartup::freeMainForm()
+{
+    if (Flash) {
+        delete Flash;
+        Flash = nullptr;
+    }
+    delete m_mainForm.data();
+    setMainWindow(nullptr);
+}
+
+// The account screen, the shared query grid and the list dialogs are built
+// with their own screens; the start-up creates them here once they exist.
+void ProgramStartup::createAccountScreen() {}
+void ProgramStartup::createQueryViewGrid() {}
+void ProgramStartup::createListEditor() {}
+void ProgramStartup::createListLookup() {}
+
+void ProgramStartup::createFlash()
+{
+    if (!Flash)
+        Flash = new TFlash(m_mainForm);
+}
+
+void ProgramStartup::freeLoginAndSplash()
+{
+    // The login dialog belongs to the login, which frees it when it closes.
+    m_splash.reset();
+}
+
+int ProgramStartup::runMessageLoop()
+{
+    if (m_mainForm)
+        m_mainForm->showMaximized();
+    return QApplication::exec();
+}
+
+void ProgramStartup::finish()
+{
+    if (DM && DM->SetUSER_FLAGtoN)
+        DM->SetUSER_FLAGtoN();
+    const int ended = platform::ProcessLauncher::endCompanions();
+    if (ended > 0)
+        WriteLog(QStringLiteral("Companion programs ended: %1").arg(ended));
+    freeDataModule();
+    freeMainForm();
+    m_splash.reset();
+    setBusyCursor(false);
+}
+
+} // namespace zqx

@@ -1,0 +1,65 @@
+#pragma once
+#include "core/Startup.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class QMainWindow;
+
+namespace zqx {
+
+class TSplash;
+namespace platform {
+class SingleInstance;
+}
+
+// The main program's windows and objects for each start-up step. The main
+// window is, for now, a plain frame with an MDI area; the account screen and
+// the shared grid and list dialogs join it as they are built.
+class ProgramStartup : public StartupHost
+{
+public:
+    // `arguments`: the command line without the program name.
+    explicit ProgramStartup(const QStringList &arguments);
+    ~ProgramStartup() override;
+
+    // The way out after the message loop (or a failed start): removes this
+    // run's session row, ends the companion programs this instance started
+    // (by their process ids), closes the connection and frees everything.
+    void finish();
+
+    void setBusyCursor(bool busy) override;
+    void initializeApplication() override;
+    void showSplash() override;
+    void createDataModule() override;
+    void createReportDataModule() override;
+    bool acquireUserInstance() override;
+    void showPriorInstanceFlash() override;
+    void raisePriorInstance() override;
+    void disconnectDatabase() override;
+    void freeDataModule() override;
+    void createMainForm() override;
+    void processMessages() override;
+    void freeMainForm() override;
+    void createAccountScreen() override;
+    void createQueryViewGrid() override;
+    void createListEditor() override;
+    void createListLookup() override;
+    void createFlash() override;
+    void freeLoginAndSplash() override;
+    int runMessageLoop() override;
+
+private:
+    void bringMainWindowForward();
+
+    QStringList m_arguments;
+    QString m_title;
+    int m_busy = 0;
+    std::unique_ptr<TSplash> m_splash;
+    std::unique_ptr<platform::SingleInstance> m_instance;
+    QPointer<QMainWindow> m_mainForm;
+};
+
+} // namespace zqx

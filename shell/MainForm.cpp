@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace zqx {
@@ -340,24 +341,46 @@ void TMainForm::buildRibbon()
     {
         const char *caption;
         const char *action;
+        QStyle::StandardPixmap glyph = QStyle::SP_FileIcon;
     };
     auto group = [this, tab](const char *name, const char *caption, std::initializer_list<Button> buttons) {
         QWidget *g = m_ribbon->addGroup(tab, QString::fromLatin1(name), QString::fromLatin1(caption));
         for (const Button &b : buttons)
-            m_ribbon->addButton(g, m_actions.value(QString::fromLatin1(b.action)), QString::fromLatin1(b.caption));
+        {
+            QAction *a = m_actions.value(QString::fromLatin1(b.action));
+            if (a->icon().isNull())
+                a->setIcon(style()->standardIcon(b.glyph));
+            m_ribbon->addButton(g, a, QString::fromLatin1(b.caption));
+        }
     };
     group("grpAccountNavigator", "Account Navigator",
-          {{"First", "Action_Nav_First"}, {"Prior", "Action_Nav_Prior"}, {"Next", "Action_Nav_Next"},
-           {"Last", "Action_Nav_Last"}, {"Add", "Action_Nav_New"}, {"Delete", "Action_Nav_Delete"},
-           {"Save", "Action_Nav_Post"}, {"Refresh", "Action_NavRefresh"}});
-    group("grpFindAccount", "Find Account", {{"Search", "Action_FindAccount"}, {"Browse", "Action_Browse"}});
-    group("grpActivityLog", "Activity Log", {{"New", "Action_Log_New_Execute"}, {"View", "Action_Log_View"}});
-    group("grpToDo", "To Do", {{"New", "Action_Create_A_Task"}, {"View", "Action_ViewTasks"}});
-    group("grpBuckSlips", "Buck Slips", {{"Send", "Action_Send_Buckslip"}, {"View", "Action_ViewInterofficeMessage"}});
+          {{"First", "Action_Nav_First", QStyle::SP_MediaSkipBackward},
+           {"Prior", "Action_Nav_Prior", QStyle::SP_ArrowBack},
+           {"Next", "Action_Nav_Next", QStyle::SP_ArrowForward},
+           {"Last", "Action_Nav_Last", QStyle::SP_MediaSkipForward},
+           {"Add", "Action_Nav_New", QStyle::SP_FileIcon},
+           {"Delete", "Action_Nav_Delete", QStyle::SP_TrashIcon},
+           {"Save", "Action_Nav_Post", QStyle::SP_DialogSaveButton},
+           {"Refresh", "Action_NavRefresh", QStyle::SP_BrowserReload}});
+    group("grpFindAccount", "Find Account",
+          {{"Search", "Action_FindAccount", QStyle::SP_FileDialogContentsView},
+           {"Browse", "Action_Browse", QStyle::SP_FileDialogDetailedView}});
+    group("grpActivityLog", "Activity Log",
+          {{"New", "Action_Log_New_Execute", QStyle::SP_FileDialogNewFolder},
+           {"View", "Action_Log_View", QStyle::SP_FileDialogListView}});
+    group("grpToDo", "To Do",
+          {{"New", "Action_Create_A_Task", QStyle::SP_DialogApplyButton},
+           {"View", "Action_ViewTasks", QStyle::SP_FileDialogListView}});
+    group("grpBuckSlips", "Buck Slips",
+          {{"Send", "Action_Send_Buckslip", QStyle::SP_ArrowRight},
+           {"View", "Action_ViewInterofficeMessage", QStyle::SP_FileDialogInfoView}});
     group("grpMiscellenous", "Miscellenous",
-          {{"Card file", "Action_CardFile"}, {"Calendar", "Action_Calendar"}, {"Carrier", "Action_CarrierURL"},
-           {"Call Log", "Action_CallLog"}, {"ZQX AI Assistant", "Action_AiAssistant"}});
-    group("grpDocMan", "Doc. Man.", {{"Doc-Man", "Action_DocMan"}});
+          {{"Card file", "Action_CardFile", QStyle::SP_DirIcon},
+           {"Calendar", "Action_Calendar", QStyle::SP_FileDialogDetailedView},
+           {"Carrier", "Action_CarrierURL", QStyle::SP_DriveNetIcon},
+           {"Call Log", "Action_CallLog", QStyle::SP_MessageBoxInformation},
+           {"ZQX AI Assistant", "Action_AiAssistant", QStyle::SP_DialogHelpButton}});
+    group("grpDocMan", "Doc. Man.", {{"Doc-Man", "Action_DocMan", QStyle::SP_DirOpenIcon}});
 }
 
 void TMainForm::buildSideBar()

@@ -152,6 +152,8 @@ private:
     void FormActivate();
     void runAction(const QString &name);
     void loginStep();
+    void vocabularyStep();
+    void advancedPreferencesStep();
     void showReconnectDialog();
     void closeReconnectDialog();
     QString cloudConfigFile() const;
@@ -182,6 +184,7 @@ private:
     bool m_sessionErrorShown = false;
     bool m_closed = false;
     bool m_agreementChecked = false;
+    bool m_databaseStepsPending = false;
 };
 
 // The program's main window; set by the constructor, cleared by the destructor.

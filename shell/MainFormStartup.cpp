@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QScreen>
+#include <QSqlDatabase>
 #include <QTimer>
 
 #include <stdexcept>
@@ -126,13 +127,12 @@ void TMainForm::DoStartupInitialization()
         m_ribbon->setActiveTab(0);
     });
 
-    WriteLog(QStringLiteral("Startup Initialization: Setting up Combo box lists."));
-    guarded(QStringLiteral("Startup Error initializing drop-down lists."), {}, [this] {
-        QList<VocabularyEntry> entries;
-        dropDownVocabularyLists().CreateListOfDropDownLists(entries);
-        CopyCboLists();
-        CreateBoatTypeList();
-    });
+    // The start-up disconnects after reading the users, and only the login
+    // connects again: the steps that read the database wait for it then,
+    // instead of failing on the closed connection.
+    m_databaseStepsPending = !QSqlDatabase::database(m_dm.IBCConnection1, false).isOpen();
+    if (!m_databaseStepsPending)
+        vocabularyStep();
 
     WriteLog(QStringLiteral("Startup Initialization: Setting up User Preferences"));
     guarded(QStringLiteral("Startup Error setting Standard user preferences."), {}, [this] {
@@ -142,13 +142,33 @@ void TMainForm::DoStartupInitialization()
         SetCommentBeepState();
     });
 
+    if (!m_databaseStepsPending)
+        advancedPreferencesStep();
+    else
+        guarded(QStringLiteral("Startup Error setting Advanced user preferences."), {},
+                [this] { GetPendingReminderPreference(); });
+
+    loginStep();
+    WriteLog(QStringLiteral("After MainForm show"));
+}
+
+void TMainForm::vocabularyStep()
+{
+    WriteLog(QStringLiteral("Startup Initialization: Setting up Combo box lists."));
+    guarded(QStringLiteral("Startup Error initializing drop-down lists."), {}, [this] {
+        QList<VocabularyEntry> entries;
+        dropDownVocabularyLists().CreateListOfDropDownLists(entries);
+        CopyCboLists();
+        CreateBoatTypeList();
+    });
+}
+
+void TMainForm::advancedPreferencesStep()
+{
     guarded(QStringLiteral("Startup Error setting Advanced user preferences."), {}, [this] {
         GetGlobalSettings();
         GetPendingReminderPreference();
     });
-
-    loginStep();
-    WriteLog(QStringLiteral("After MainForm show"));
 }
 
 void TMainForm::loginStep()
@@ -159,6 +179,12 @@ void TMainForm::loginStep()
         if (outcome != LoginOutcome::Granted) {
             Session.AppCanRun = false;
             return;
+        }
+        if (m_databaseStepsPending) {
+            m_databaseStepsPending = false;
+            vocabularyStep();
+            guarded(QStringLiteral("Startup Error setting Advanced user preferences."), {},
+                    [this] { GetGlobalSettings(); });
         }
         WriteLog(QStringLiteral("After login. Before Splash Caption change."));
         if (setSplashText)

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
+
 namespace zqx {
 
 namespace {
@@ -40,10 +42,13 @@ TMainStatusBar::TMainStatusBar(QWidget *parent)
         label->setAlignment(Designs[i].alignment);
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
+        // The design widths were for another font: never narrower than the
+        // design text itself.
+        const int width = std::max(Designs[i].width, label->fontMetrics().horizontalAdvance(label->text()) + 12);
         if (i == 5)
-            label->setMinimumWidth(Designs[i].width);
+            label->setMinimumWidth(width);
         else
-            label->setFixedWidth(Designs[i].width);
+            label->setFixedWidth(width);
         m_panels[i] = label;
         if (i == 2) {
             m_progress = new QProgressBar(label);

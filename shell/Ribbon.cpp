@@ -84,6 +84,9 @@ QToolButton *TRibbon::addButton(QWidget *group, QAction *action, const QString &
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     button->setMinimumWidth(48);
+    button->setIconSize(QSize(24, 24));
+    // Never narrower than its label: the ribbon grows instead of clipping.
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (!caption.isEmpty()) {
         // The button keeps its short label when the action's text changes.
         button->setText(caption);

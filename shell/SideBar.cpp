@@ -73,11 +73,12 @@ void TSideBar::rebuild()
             auto *button = new QToolButton(m_content);
             button->setObjectName(item);
             button->setDefaultAction(action);
-            button->setText(m_captions.value(item));
+            // A caption's "&" is a character, not a mnemonic.
+            const QString caption = QString(m_captions.value(item)).replace(QLatin1Char('&'), QStringLiteral("&&"));
+            button->setText(caption);
             button->setAutoRaise(true);
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            const QString caption = m_captions.value(item);
             connect(action, &QAction::changed, button, [button, caption] { button->setText(caption); });
             column->addWidget(button);
         }

@@ -115,9 +115,19 @@ private Q_SLOTS:
         QVERIFY(platform::ProcessLauncher::runningCompanions().isEmpty());
     }
 
+    void theStartShowsTheFrameAfterTheLogin_data()
+    {
+        QTest::addColumn<bool>("closedBeforeLogin");
+        QTest::newRow("connection open") << false;
+        // As the program starts: the users were read and the connection closed.
+        QTest::newRow("connection closed until the login") << true;
+    }
     void theStartShowsTheFrameAfterTheLogin()
     {
+        QFETCH(bool, closedBeforeLogin);
         World w;
+        if (closedBeforeLogin)
+            QSqlDatabase::database(w.dm->IBCConnection1, false).close();
         QVERIFY(w.create());
         for (const MessageRequest &m : w.messages.requests())
             qWarning() << m.title << m.text;

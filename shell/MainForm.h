@@ -1,0 +1,196 @@
+#pragma once
+#include "core/SessionState.h"
+#include "core/ui/LoginDialog.h"
+
+#include <QHash>
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+
+namespace zqx {
+
+class TDM;
+class TMainStatusBar;
+class TRibbon;
+class TSideBar;
+
+// The main program's MDI frame: ribbon, side bar, menus, the shared actions,
+// the eight-panel status bar, the session heartbeat, the remote-session
+// disconnect countdown, and the ordered start-up and shut-down.
+//
+// Start: construct it over the data module (it stays hidden), then call
+// FormCreate(): it runs the start-up steps, the login, shows itself, opens
+// the account data and starts the heartbeat; it returns whether the program
+// can run (Session.AppCanRun). Closing goes through close(): the close query
+// (companion programs), then FormClose (settings, session row, heartbeat).
+//
+// The screen opener, zoom, wallpaper and arrangement attach through
+// mdiArea(), statusBarPanels(), action() and setActionHandler().
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    using LoginRunner = std::function<LoginOutcome(TDM &dm, QWidget *parent)>;
+    using Handler = std::function<void()>;
+
+    // The remote-session change codes the window reacts to.
+    enum SessionChange { RemoteConnect = 3, RemoteDisconnect = 4, SessionLogoff = 6 };
+
+    explicit TMainForm(TDM &dm, QWidget *parent = nullptr);
+    ~TMainForm() override; // FormDestroy
+
+    // The creation steps; returns Session.AppCanRun. Call once.
+    bool FormCreate();
+
+    // The login step's dialog; ShowLogin by default. Tests and the
+    // screenshot harness log in without a window through it.
+    void setLoginRunner(LoginRunner runner) { m_loginRunner = std::move(runner); }
+    // The agreement gate, run once per database when the window is first
+    // shown; returns false to refuse (AppCanRun is then cleared). Passes by
+    // default.
+    void setAgreementGate(std::function<bool()> gate) { m_agreementGate = std::move(gate); }
+    // The splash window's text line and hiding; nothing by default.
+    std::function<void(const QString &)> setSplashText;
+    std::function<void()> hideSplash;
+    // The document folder (ends with a delimiter); its parent holds the cloud
+    // options file. By default the folder "DocMan" beside the database file.
+    std::function<QString()> getDocManPath;
+
+    // ---- what other parts of the shell attach to
+    QMdiArea *mdiArea() const { return m_mdi; }
+    TMainStatusBar *statusBarPanels() const { return m_status; }
+    TRibbon *ribbon() const { return m_ribbon; }
+    TSideBar *sideBar() const { return m_sideBar; }
+    // The named action of ActionList1, or nullptr.
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QList<QAction *> ActionList1() const;
+    // The menu (or submenu) of that object name, or nullptr.
+    QMenu *menu(const QString &objectName) const;
+    // The menu item of that object name, or nullptr.
+    QAction *menuItem(const QString &objectName) const;
+    // What an action does. With a right, a user without it gets the one
+    // permission message and the handler does not run. An action without a
+    // handler tells the user the feature is not available yet.
+    void setActionHandler(const QString &name, Handler handler, bool TUserRec::*right = nullptr);
+    // Opens a screen by its TZQX_Screen_IDs value (the screen opener).
+    void setScreenOpener(std::function<void(int screenId)> opener) { m_screenOpener = std::move(opener); }
+    void openScreen(int screenId);
+    // The TZQX_Screen_IDs value of the calendar screen.
+    static constexpr int CalendarScreenId = 19;
+    // The wallpaper picture loaded from "Background" (null when none), and
+    // whether the "Background Style" shows it.
+    QImage wallpaperImage() const { return m_wallpaper; }
+    bool wallpaperShown() const { return m_wallpaperShown; }
+
+    // ---- the shared messages
+    static void PermissionDenied();
+    static void QuickMessage(const QString &text);
+    // The application-wide exception handler: error report plus message.
+    void AppException(const std::exception &failure);
+    // The "Unexpected Error." text for a message, with the folder that holds
+    // the error reports.
+    static QString UnexpectedErrorText(const QString &message, const QString &errorLogParent);
+
+    // ---- the steps, callable one by one
+    void DoStartupInitialization();
+    void OpenRemainingTables();
+    void RestoreWindowState();
+    void ClampToCurrentScreen();
+    void InitializeSideBar();
+    static bool HideSideBarItems(const QString &itemName);
+    void UpdateSession();
+    void GetGlobalSettings();
+    void CreateBoatTypeList();
+    void SetAppZoomFactor();
+    void SetMemberPhotoMenuState();
+    void SetTaskFollowupMenuState();
+    void SetCommentBeepState();
+    void GetPendingReminderPreference();
+    void SetMainFormBackgroundColor();
+    void SetMainFormBackgroundImage();
+    void SetBackgroundStyle();
+
+    // ---- timers and messages
+    QTimer *tmrHeartbeat() const { return m_heartbeat; }
+    QTimer *FRDPCloseTimer() const { return m_rdpCloseTimer; }
+    void tmrHeartbeatTimer();
+    void RDPCloseTimerFired();
+    // A remote-session change by its reason code.
+    void WMWTSSessionChange(int reason);
+    int FReconnectCountdown = 0;
+    int FReconnectSeconds = 60;
+    // The open reconnect dialog, or nullptr.
+    QDialog *reconnectDialog() const { return m_reconnectDialog; }
+
+    // ---- closing
+    bool FormCloseQuery();
+    void FormClose();
+    // The companion programs still running, one name a line; empty when none.
+    static QString GetChildAppMessage();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildRibbon();
+    void buildSideBar();
+    void FormShow();
+    void FormActivate();
+    void runAction(const QString &name);
+    void loginStep();
+    void vocabularyStep();
+    void advancedPreferencesStep();
+    void showReconnectDialog();
+    void closeReconnectDialog();
+    QString cloudConfigFile() const;
+
+    TDM &m_dm;
+    TRibbon *m_ribbon = nullptr;
+    TSideBar *m_sideBar = nullptr;
+    TMainStatusBar *m_status = nullptr;
+    QMdiArea *m_mdi = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QStringList m_actionOrder;
+    struct ActionHandler
+    {
+        Handler handler;
+        bool TUserRec::*right = nullptr;
+    };
+    QHash<QString, ActionHandler> m_handlers;
+    std::function<void(int)> m_screenOpener;
+    LoginRunner m_loginRunner;
+    std::function<bool()> m_agreementGate;
+    QTimer *m_heartbeat = nullptr;
+    QTimer *m_rdpCloseTimer = nullptr;
+    QPointer<QDialog> m_reconnectDialog;
+    QLabel *m_reconnectLabel = nullptr;
+    QImage m_wallpaper;
+    bool m_wallpaperShown = true;
+    bool m_shownOnce = false;
+    bool m_sessionErrorShown = false;
+    bool m_closed = false;
+    bool m_agreementChecked = false;
+    bool m_databaseStepsPending = false;
+};
+
+// The program's main window; set by the constructor, cleared by the destructor.
+extern TMainForm *MainForm;
+
+// The one "no right" message of the program.
+void PermissionDenied();
+
+} // namespace zqx

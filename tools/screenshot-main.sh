@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A picture of the main window after login, taken under a virtual X display
+# over a fresh embedded database, with settings and data in a throw-away
+# folder (the real user's are never touched).
+#
+#   tools/screenshot-main.sh [OUT.png]      (default: build/main-window.png)
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BIN="${ZQX_BUILD_DIR:-$ROOT/build}/bin"
+OUT="$(realpath -m "${1:-$ROOT/build/main-window.png}")"
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+DB="$WORK/db/ZQX3.FDB"
+mkdir -p "$(dirname "$DB")"
+"$BIN/Dunmeral" --embedded "$DB" >/dev/null
+
+USER_ID="ADM"
+PASSWORD="$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 12)x1"
+if [ -x "$BIN/ZQXAdmin" ]; then
+  "$BIN/ZQXAdmin" --add-user "$USER_ID" --password "$PASSWORD" || true
+fi
+# Without the administration program the picture tool adds the first user.
+
+xvfb-run -a -s "-screen 0 1280x860x24" \
+  "$BIN/ZQXMainWindowShot" --user "$USER_ID" --password "$PASSWORD" --out "$OUT"
+echo "$OUT"

@@ -21,10 +21,8 @@ mkdir -p "$(dirname "$DB")"
 
 USER_ID="ADM"
 PASSWORD="$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 12)x1"
-if [ -x "$BIN/ZQXAdmin" ]; then
-  "$BIN/ZQXAdmin" --add-user "$USER_ID" --password "$PASSWORD" || true
-fi
-# Without the administration program the picture tool adds the first user.
+printf '%s' "$PASSWORD" > "$WORK/password"
+"$BIN/ZQXAdmin" --add-user "$USER_ID" --name "Ann Admin" --password-file "$WORK/password" --all-rights >/dev/null
 
 xvfb-run -a -s "-screen 0 1280x860x24" \
   "$BIN/ZQXMainWindowShot" --user "$USER_ID" --password "$PASSWORD" --out "$OUT"

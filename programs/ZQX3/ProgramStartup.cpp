@@ -1,6 +1,8 @@
 #include "ProgramStartup.h"
 
 #include "core/DataModule.h"
+#include "shell/MainForm.h"
+#include "shell/ShellWiring.h"
 #include "core/ReportDataModule.h"
 #include "core/SessionState.h"
 #include "core/TraceLog.h"
@@ -131,17 +133,24 @@ void ProgramStartup::freeDataModule()
 
 void ProgramStartup::createMainForm()
 {
-    auto *window = new QMainWindow;
-    window->setObjectName(QStringLiteral("MainForm"));
-    window->setWindowTitle(QStringLiteral("ZQX"));
-    auto *mdi = new QMdiArea(window);
-    mdi->setObjectName(QStringLiteral("MDIArea"));
-    window->setCentralWidget(mdi);
-    window->resize(1000, 700);
-    m_mainForm = window;
-    setMainWindow(window);
-    ZQX_RegisterRescueHotkey(window);
-    MainFormStartup();
+    // The main window runs its own start-up steps and the login while it is
+    // being created, as the frame of the whole program.
+    auto *form = new TMainForm(*DM);
+    m_mainForm = form;
+    setMainWindow(form);
+    shell::attachShell(*form);
+    form->setSplashText = [this](const QString &text) {
+        if (m_splash)
+            m_splash->setProgressText(text);
+    };
+    form->hideSplash = [this] {
+        if (m_splash)
+            m_splash->hide();
+    };
+    if (!form->FormCreate())
+        Session.AppCanRun = false;
+    else
+        benchMarker("main-window-ready");
 }
 
 void ProgramStartup::processMessages()

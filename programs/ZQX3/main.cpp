@@ -1,6 +1,8 @@
 #include "ProgramStartup.h"
 
 #include "core/ErrorReport.h"
+#include "core/SchemaUpgrader.h"
+#include "shell/ZQXApplication.h"
 #include "core/MessageService.h"
 #include "core/Registry.h"
 #include "core/TraceLog.h"
@@ -16,7 +18,7 @@
 // message loop, and the way out.
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    zqx::TZQXApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQX3"));
     zqx::TaskDialog messages;
     zqx::setMessageService(&messages);
@@ -28,6 +30,8 @@ int main(int argc, char **argv)
     });
     zqx::platform::InputIdleTracker::install();
     zqx::InitializeRegistryForNewInstalls();
+    // The administrator pass of every connection brings the schema up to date.
+    zqx::installSchemaUpgrade();
 
     int code = 1;
     {

@@ -21,9 +21,12 @@
 
 #include <QAction>
 #include <QDialog>
+#include "shell/ShellWiring.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -361,6 +364,39 @@ private Q_SLOTS:
         QCOMPARE(shown.first().title, QStringLiteral("Unexpected Error."));
         QVERIFY(shown.first().text.startsWith("boom\n----"));
         QVERIFY(shown.first().text.endsWith("Tell them what you were doing just before you got this message."));
+    }
+
+    // The window's commands open the screens: one instance each, a second
+    // trigger brings it forward, and a missing right gives one message and
+    // no screen.
+    void theWindowsCommandsOpenTheScreens()
+    {
+        World w;
+        QVERIFY(w.create());
+        shell::attachShell(*w.form);
+        QAction *life = w.form->action(QStringLiteral("ActionOpenLifeForm"));
+        QVERIFY(life);
+        life->trigger();
+        life->trigger();
+        const QList<QMdiSubWindow *> open = w.form->mdiArea()->subWindowList();
+        QCOMPARE(open.size(), 1);
+        QVERIFY(open.first()->windowTitle().contains(QStringLiteral("Life")));
+
+        w.form->action(QStringLiteral("ActionOpenBoatForm"))->trigger();
+        QCOMPARE(w.form->mdiArea()->subWindowList().size(), 2);
+        life->trigger();
+        QCOMPARE(w.form->mdiArea()->activeSubWindow(), open.first());
+
+        grUser.bReceipts = false;
+        const int before = int(w.messages.requests().size());
+        QAction *receipts = w.form->findChild<QAction *>(QStringLiteral("mnuReceipt"));
+        QVERIFY(receipts);
+        QVERIFY(w.form->menu(QStringLiteral("File1"))->actions().contains(receipts));
+        receipts->trigger();
+        const QList<MessageRequest> shown = w.messages.requests().mid(before);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().title, QStringLiteral("Permission Denied"));
+        QCOMPARE(w.form->mdiArea()->subWindowList().size(), 2);
     }
 };
 

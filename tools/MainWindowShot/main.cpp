@@ -16,6 +16,7 @@
 #include "core/SessionState.h"
 #include "core/SessionTracker.h"
 #include "shell/MainForm.h"
+#include "shell/ShellWiring.h"
 #include "shell/MainStatusBar.h"
 #include "shell/ZQXApplication.h"
 
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
     Session.ProgramVersion = QStringLiteral(ZQX_VERSION);
 
     TMainForm form(dm);
+    shell::attachShell(form);
     form.setLoginRunner([user, password](TDM &d, QWidget *) {
         const LoginCheck check = CheckLogin(Session.UserPasswordList, user, password);
         if (!check.accepted)
@@ -125,6 +127,8 @@ int main(int argc, char **argv)
     sub->resize(620, 360);
     sub->show();
     form.statusBarPanels()->setPanelText(1, QStringLiteral("Accounts"));
+    // A screen opened the way the user opens it, through its command.
+    form.action(QStringLiteral("ActionOpenAutoForm"))->trigger();
 
     int status = 0;
     QTimer::singleShot(1500, &form, [&] {

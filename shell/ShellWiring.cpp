@@ -1,0 +1,77 @@
+#include "ShellWiring.h"
+
+#include "MainForm.h"
+#include "MainStatusBar.h"
+#include "ScreenIds.h"
+#include "ScreenOpener.h"
+#include "Wallpaper.h"
+#include "Zoom.h"
+#include "ZoomSelectDialog.h"
+
+#include "core/AuditLog.h"
+#include "core/DataModule.h"
+#include "core/SessionState.h"
+#include "core/TraceLog.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QWidget>
+
+namespace zqx::shell {
+
+ShellParts attachShell(TMainForm &form)
+{
+    ShellParts parts;
+    TMainStatusBar *status = form.statusBarPanels();
+    parts.opener = new ScreenOpener(form.mdiArea(), [status] { return status->Tag(); }, &form);
+    parts.opener->setPermissionDeniedHandler([] { TMainForm::PermissionDenied(); });
+    parts.opener->setAuditHandler([](const QString &group, const QString &text) {
+        if (DM)
+            LogUserHistory(DM->IBCConnection1, grUser.ProducerCode, group, text, 0);
+    });
+
+    // The opener's own actions stay on a hidden holder: the window's actions
+    // of the same names carry the shortcuts and lead here, so each command
+    // has one shortcut and one right check (the opener's).
+    auto *holder = new QWidget(&form);
+    holder->setObjectName(QStringLiteral("ScreenOpenerActions"));
+    holder->hide();
+    const QList<QAction *> actions = parts.opener->createActions(holder);
+    for (QAction *openerAction : actions) {
+        const QString name = openerAction->objectName();
+        if (!form.action(name)) {
+            // Commands of the opener the window has no action for stand in
+            // their menus as they are, shortcut included.
+            const QString menuName = name == QLatin1String("mnuReceipt") ? QStringLiteral("File1")
+                                                                          : QStringLiteral("Marketing1");
+            if (QMenu *menu = form.menu(menuName)) {
+                holder->removeAction(openerAction);
+                const QList<QAction *> existing = menu->actions();
+                menu->insertAction(existing.isEmpty() ? nullptr : existing.first(), openerAction);
+            }
+            continue;
+        }
+        openerAction->setShortcut({});
+        form.setActionHandler(name, [openerAction] { openerAction->trigger(); });
+    }
+    ScreenOpener *opener = parts.opener;
+    form.setScreenOpener([opener](int id) { opener->CreateMDIchildren(static_cast<TZQX_Screen_IDs>(id)); });
+
+    QObject::connect(status, &TMainStatusBar::zoomPanelClicked, &form, [&form, status, opener] {
+        const int old = status->Tag();
+        const std::optional<int> chosen = ChooseZoomFactor(&form, old, QCursor::pos());
+        if (!chosen || *chosen == old)
+            return;
+        status->setTag(*chosen);
+        status->setPanelText(TMainStatusBar::ZoomPanel, QStringLiteral("Zoom: %1%").arg(status->Tag()));
+        opener->ZoomForms(status->Tag(), old);
+        SaveZoomFactor(status->Tag());
+    });
+
+    parts.wallpaper = new Wallpaper(form.mdiArea());
+    parts.wallpaper->applySettings();
+    return parts;
+}
+
+} // namespace zqx::shell

@@ -1,0 +1,30 @@
+#pragma once
+
+class QObject;
+
+namespace zqx {
+class TMainForm;
+}
+
+namespace zqx::shell {
+
+class ScreenOpener;
+class Wallpaper;
+
+// What the main window carries: its screens, their zoom and the workspace's
+// background, joined to the window's shared actions.
+struct ShellParts
+{
+    ScreenOpener *opener = nullptr;
+    Wallpaper *wallpaper = nullptr;
+};
+
+// Joins the screen opener, the zoom selector and the wallpaper to `form`:
+// the window's open actions (ribbon, side bar, menus and their shortcuts)
+// open the screens, a missing right shows the window's one permission
+// message, opening the campaigns writes its audit row, a click on the zoom
+// panel rescales every open screen, and the workspace shows the user's
+// background. The parts live as children of the window.
+ShellParts attachShell(TMainForm &form);
+
+} // namespace zqx::shell

@@ -1,0 +1,111 @@
+#include "ModalDriver.h"
+#include "ProgramStartup.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+#include "core/DatabaseCreator.h"
+#include "core/DataModule.h"
+#include "core/MessageService.h"
+#include "core/SchemaUpgrader.h"
+#include "core/SessionState.h"
+#include "core/Startup.h"
+#include "core/ui/TaskDialog.h"
+#include "shell/MainForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace zqx;
+
+// A new agency from nothing: the database is created, the first user comes
+// from the administration program, and the program starts, logs that user in
+// and shows its main window.
+class TestWholeProgram : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newAgencyLogsInAndReachesTheMainWindow()
+    {
+        zqx::test::TestDatabase::engineRoot();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("ZQX3.FDB"));
+        const DatabaseLocation location = DatabaseLocation::embedded(file);
+        DatabaseCreator::create(location,
+                                qEnvironmentVariable("ZQX_TEST_SOURCE_DIR") + QStringLiteral("/schema/base.sql"));
+        DatabaseCreator::writeConnectionSettings(location);
+
+        // The first user, made by the administration program as a new agency does.
+        const QString passwordFile = dir.filePath(QStringLiteral("pw"));
+        QFile pw(passwordFile);
+        QVERIFY(pw.open(QIODevice::WriteOnly));
+        pw.write("Start-Here1");
+        pw.close();
+        QProcess admin;
+        admin.setProcessChannelMode(QProcess::MergedChannels);
+        admin.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ZQXAdmin"),
+                    {QStringLiteral("--add-user"), QStringLiteral("ADM"), QStringLiteral("--name"),
+                     QStringLiteral("Ann Admin"), QStringLiteral("--password-file"), passwordFile,
+                     QStringLiteral("--all-rights")});
+        QVERIFY(admin.waitForFinished(60000));
+        QVERIFY2(admin.exitCode() == 0, admin.readAll().constData());
+
+        TaskDialog messages;
+        setMessageService(&messages);
+        installSchemaUpgrade();
+        ResetSessionState();
+
+        // The login dialog gets the user's id and password and is confirmed.
+        zqx::test::ModalDriver login(
+            [](QWidget *dialog) {
+                auto *user = dialog->findChild<QLineEdit *>(QStringLiteral("User"));
+                auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("Password"));
+                if (!user || !password)
+                    return;
+                user->setText(QStringLiteral("adm"));
+                password->setText(QStringLiteral("Start-Here1"));
+                if (QAbstractButton *ok = dialog->findChild<QAbstractButton *>(QStringLiteral("OKBtn")))
+                    ok->click();
+            },
+            60000);
+
+        // Once the main window is up, look at it and close it.
+        bool sawMainWindow = false;
+        int openScreens = -1;
+        QTimer watch;
+        watch.setInterval(200);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!MainForm || !MainForm->isVisible() || QApplication::activeModalWidget())
+                return;
+            watch.stop();
+            sawMainWindow = true;
+            MainForm->action(QStringLiteral("ActionOpenLifeForm"))->trigger();
+            openScreens = int(MainForm->mdiArea()->subWindowList().size());
+            QTimer::singleShot(0, MainForm, [] { MainForm->close(); });
+        });
+        watch.start();
+        QTimer::singleShot(120000, qApp, [] { QApplication::exit(9); });
+
+        int code = -1;
+        {
+            ProgramStartup startup({});
+            code = RunStartup(startup);
+            startup.finish();
+        }
+        setMessageService(nullptr);
+        QVERIFY(login.acted());
+        QVERIFY(sawMainWindow);
+        QCOMPARE(openScreens, 1);
+        QCOMPARE(grUser.ProducerCode, QStringLiteral("ADM"));
+        QCOMPARE(code, 0);
+    }
+};
+
+ZQX_TEST_CLASS(TestWholeProgram)
+#include "tst_wholeprogram.moc"

@@ -288,10 +288,10 @@ group("Accounts and their members: the centre of all work; every account-level "
     Table("HOUSEHOLD", """
         PK_ID D_KEY_PRIMARY NOT NULL
         STATUS D_STATUS
-        ENTITYNAME D_STR_080
+        ENTITYNAME D_STR_080 COLLATE UNICODE
         ENTITYTYPE D_STR_030
-        LASTNAME D_NAME_LAST
-        FIRSTNAME D_NAME_FIRST
+        LASTNAME D_NAME_LAST COLLATE UNICODE
+        FIRSTNAME D_NAME_FIRST COLLATE UNICODE
         MIDDLENAME D_NAME_FIRST
         TITLE D_TITLE
         SALUTATION D_STR_080
@@ -333,7 +333,10 @@ group("Accounts and their members: the centre of all work; every account-level "
         %s
         USER_FOR_LOGGING D_STR_030
     """ % HOUSEHOLD_COUNTS,
-          indexes=[("IDX_HOUSEHOLD_NAME", "LASTNAME, FIRSTNAME"),
+          # The account list's order (last, first, entity name in the
+          # language-aware collation) is this index's: the first account
+          # shows without sorting the whole agency.
+          indexes=[("IDX_HOUSEHOLD_NAME", "LASTNAME, FIRSTNAME, ENTITYNAME"),
                    ("IDX_HOUSEHOLD_STATUS", "STATUS"),
                    ("IDX_HOUSEHOLD_PHONE", "PHONE")]),
     Table("FAMILYMEMBERS", """

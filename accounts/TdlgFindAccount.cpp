@@ -264,12 +264,6 @@ void TdlgFindAccount::info(const QString &text, const QString &title)
     ZQXTaskDlg(text, mtInformation, tcbOk, QString(), title);
 }
 
-void TdlgFindAccount::hideForMessage()
-{
-    if (isVisible())
-        hide();
-}
-
 bool TdlgFindAccount::moveTo(qint64 key)
 {
     Dataset &accounts = *m_dm.qHousehold;
@@ -345,12 +339,10 @@ void TdlgFindAccount::cmdOKClick()
     if (!out.found && !out.ownMessage)
         info(RecentlyEntered, out.failureTitle);
 
-    if (out.pickList)
-        return;
-    if (out.found)
+    // The dialog stays on screen under the result messages: hiding a modal
+    // dialog would end its modal loop before the search is over.
+    if (!out.pickList && out.found)
         accept();
-    else if (!isVisible())
-        show();
 }
 
 void TdlgFindAccount::search(int mode, const QString &text, Outcome &out)
@@ -375,7 +367,6 @@ void TdlgFindAccount::search(int mode, const QString &text, Outcome &out)
     switch (mode) {
     case LastName:
         if (!AccountSearch::LocateByLastName(accounts, text)) {
-            hideForMessage();
             out.found = false;
             out.failureTitle = notFound + QLatin1Char(' ');
         }
@@ -388,8 +379,6 @@ void TdlgFindAccount::search(int mode, const QString &text, Outcome &out)
         break;
     case DbaName: {
         const auto hits = finder.byDbaName(text);
-        if (hits.isEmpty())
-            hideForMessage();
         take(hits, QStringLiteral("DBA not found."), notFound);
         break;
     }
@@ -397,7 +386,6 @@ void TdlgFindAccount::search(int mode, const QString &text, Outcome &out)
     case MemberFirstName: {
         const auto hits = mode == MemberLastName ? finder.byMemberLastName(text) : finder.byMemberFirstName(text);
         if (hits.isEmpty()) {
-            hideForMessage();
             out.found = false;
             out.failureTitle = QStringLiteral("Member, ") + quoted(text) + QStringLiteral(" not found.");
         } else {
@@ -408,15 +396,11 @@ void TdlgFindAccount::search(int mode, const QString &text, Outcome &out)
     }
     case MemberIdentity: {
         const auto hits = finder.byIdentityNumber(text);
-        if (hits.isEmpty())
-            hideForMessage();
         take(hits, DefaultFailure, notFound);
         break;
     }
     case PolicyNumber: {
         const auto hits = finder.byPolicyNumber(text);
-        if (hits.isEmpty())
-            hideForMessage();
         take(hits, QStringLiteral("Unable to locate the account for policy ") + text + QLatin1Char('.'),
              QStringLiteral("Policy, ") + quoted(text) + QStringLiteral(" not found."));
         break;
@@ -443,7 +427,6 @@ void TdlgFindAccount::search(int mode, const QString &text, Outcome &out)
             out.found = false;
             break;
         }
-        hideForMessage();
         switch (hit.column) {
         case PhoneColumn::Main:
             info(QStringLiteral("Main Account Number found."), QStringLiteral("Account Info Found"));
@@ -477,7 +460,6 @@ void TdlgFindAccount::search(int mode, const QString &text, Outcome &out)
         break;
     case Vin: {
         const auto hits = finder.byVin(text);
-        hideForMessage();
         if (hits.isEmpty()) {
             info(notFound, QString());
             out.found = false;
@@ -497,8 +479,6 @@ void TdlgFindAccount::search(int mode, const QString &text, Outcome &out)
     }
     case PremiumFinance: {
         const auto hits = finder.byPremiumFinanceNumber(text);
-        if (hits.isEmpty())
-            hideForMessage();
         take(hits, QStringLiteral("Premium Finance account not found."),
              QStringLiteral("Premium Finance account ") + quoted(text) + QStringLiteral(" not found."));
         break;

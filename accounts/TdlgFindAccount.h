@@ -60,7 +60,6 @@ private:
     void search(int mode, const QString &text, Outcome &out);
     bool moveTo(qint64 key);
     void showPickList(const QList<AccountHit> &hits, bool redBold);
-    void hideForMessage();
     static void info(const QString &text, const QString &title);
 
     TDM &m_dm;

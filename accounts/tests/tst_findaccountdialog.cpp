@@ -190,6 +190,22 @@ private Q_SLOTS:
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
     }
 
+    // A member whose account is no longer live is listed (members carry no
+    // status), but picking it must not close as if the account were found.
+    void pickingAnAccountThatIsGoneStays()
+    {
+        DialogFixture f;
+        QVERIFY2(f.db.isOpen(), qPrintable(f.db.lastError()));
+        f.search(TdlgFindAccount::MemberLastName, QStringLiteral("Deleted"));
+        auto *list = f.child<QListWidget>("NameList");
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Deleted, Dan:  Deleted accnt."));
+        f.dialog->NameListClick(0);
+        QCOMPARE(f.titles(), QStringList{QStringLiteral("Account not found. ")});
+        QCOMPARE(f.currentKey(), qint64(4));
+        QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+    }
+
     // An account the filter hides is brought in by clearing the filter, not
     // reported as found while the list stays on the previous account.
     void hiddenAccountClearsTheFilter()

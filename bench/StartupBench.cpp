@@ -69,12 +69,15 @@ QList<Figure> StartupBench::run(const QString &programDir, const QString &databa
     Figure first{QStringLiteral("startup.first_window"), QStringLiteral("ms"), median(own), median(floor), {}};
     if (failed)
         first.pending = QStringLiteral("a program did not show its first window");
-    const QString notYet = QStringLiteral("not measurable yet: the program has no %1");
+    // Both points lie behind the login, which this harness cannot answer
+    // from outside the program.
+    const QString notYet = QStringLiteral("not measured yet: %1");
     return {
         first,
-        {QStringLiteral("startup.login_dialog"), QStringLiteral("ms"), 0, 0, notYet.arg(QStringLiteral("login dialog"))},
+        {QStringLiteral("startup.login_dialog"), QStringLiteral("ms"), 0, 0,
+         notYet.arg(QStringLiteral("needs the generated users and a first start that upgraded the file"))},
         {QStringLiteral("startup.main_window_ready"), QStringLiteral("ms"), 0, 0,
-         notYet.arg(QStringLiteral("main window with the account screen"))},
+         notYet.arg(QStringLiteral("needs a scripted login"))},
     };
 }
 

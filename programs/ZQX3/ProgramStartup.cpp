@@ -1,6 +1,7 @@
 #include "ProgramStartup.h"
 
 #include "core/DataModule.h"
+#include "accounts/TdlgFindAccount.h"
 #include "shell/MainForm.h"
 #include "shell/ShellWiring.h"
 #include "core/ReportDataModule.h"
@@ -139,6 +140,11 @@ void ProgramStartup::createMainForm()
     m_mainForm = form;
     setMainWindow(form);
     shell::attachShell(*form);
+    form->setActionHandler(QStringLiteral("Action_FindAccount"), [form] {
+        // No account filter exists yet, so the list always holds every live account.
+        TdlgFindAccount dialog(*DM, false, form);
+        dialog.exec();
+    });
     form->setSplashText = [this](const QString &text) {
         if (m_splash)
             m_splash->setProgressText(text);

@@ -5,7 +5,7 @@
 #include "core/Dataset.h"
 #include "core/DatasetModel.h"
 #include "core/MessageService.h"
-#include "core/ProcessHelpers.h"
+#include "platform/DesktopLauncher.h"
 #include "shell/ScreenOpener.h"
 
 #include <QAction>
@@ -287,8 +287,9 @@ void PolicySummaryGrid::mnuPolSumInfoClick()
     ZQXTaskDlg(GridInfoText(), mtInformation, tcbOk, QStringLiteral("Policy Summary info..."));
 }
 
-void GetWebAddressList(QMenu *webs, QMenu *urls, const QSqlDatabase &connection)
+void GetWebAddressList(QMenu *webs, QMenu *urls, const QSqlDatabase &connection, const UrlOpener &open)
 {
+    const UrlOpener opener = open ? open : UrlOpener(&platform::DesktopLauncher::openUrl);
     const QList<QPair<QString, QString>> entries = CarrierWebAddressList(connection);
     for (QMenu *menu : {webs, urls}) {
         if (!menu)
@@ -301,8 +302,11 @@ void GetWebAddressList(QMenu *webs, QMenu *urls, const QSqlDatabase &connection)
             QAction *item = menu->addAction(caption);
             item->setStatusTip(address);
             item->setToolTip(address);
-            QObject::connect(item, &QAction::triggered, item,
-                             [item] { BrowseURL(item->statusTip().trimmed()); });
+            QObject::connect(item, &QAction::triggered, item, [item, opener] {
+                const QString url = item->statusTip().trimmed();
+                if (!url.isEmpty())
+                    opener(url);
+            });
         }
     }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "accounts/PolicySummaryRules.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -57,8 +59,10 @@ private:
 
 // Rebuilds the main window's carrier web-site menus ("mnuWebs" and "mnuURLs")
 // from the carrier list: one item per carrier, its web address as the hint;
-// a click opens the address with BrowseURL.
-void GetWebAddressList(QMenu *webs, QMenu *urls, const QSqlDatabase &connection);
+// a click opens the trimmed address with `open`, the desktop's browser by
+// default, until the carrier web browser is built. The entry without an
+// address opens nothing.
+void GetWebAddressList(QMenu *webs, QMenu *urls, const QSqlDatabase &connection, const UrlOpener &open = {});
 
 } // namespace accounts
 } // namespace zqx

@@ -1,3 +1,4 @@
+#include "ArgEcho.h"
 #include "RecordingMessageService.h"
 #include "ScopedMessageService.h"
 #include "TestDatabase.h"
@@ -25,6 +26,7 @@
 
 using namespace zqx;
 using namespace zqx::accounts;
+using zqx::test::ArgEcho;
 using zqx::test::RecordingMessageService;
 using zqx::test::ScopedMessageService;
 using zqx::test::TestDatabase;
@@ -105,12 +107,10 @@ private Q_SLOTS:
         listed.sort();
         QCOMPARE(listed, (QStringList{"A-1", "A-2", "F-1"}));
 
-        const int row = int(listed.indexOf(polNum)) >= 0 ? [&] {
-            for (int r = 0; r < grid.model()->rowCount(); ++r)
-                if (grid.model()->index(r, 4).data().toString().trimmed() == polNum)
-                    return r;
-            return -1;
-        }() : -1;
+        int row = -1;
+        for (int r = 0; r < grid.model()->rowCount() && row < 0; ++r)
+            if (grid.model()->index(r, 4).data().toString().trimmed() == polNum)
+                row = r;
         QVERIFY(row >= 0);
         const QModelIndex cell = grid.model()->index(row, 1);
         grid.view()->scrollTo(cell);
@@ -155,6 +155,32 @@ private Q_SLOTS:
                 items << action->text() + QLatin1Char('|') + action->statusTip();
             QCOMPARE(items, (QStringList{"Acme && Co| a.example ", "Zeta|z.example"}));
         }
+        // A click opens the carrier's address with the desktop's browser.
+        QTemporaryDir dir;
+        ArgEcho echo(dir.filePath(QStringLiteral("record.json")));
+        qputenv("ZQX_XDG_OPEN", QFile::encodeName(ArgEcho::program()));
+        urls.actions().first()->trigger();
+        const QStringList args = echo.waitForArgs();
+        qunsetenv("ZQX_XDG_OPEN");
+        QCOMPARE(args, QStringList{"a.example"});
+    }
+
+    void carrierMenusWithoutAddresses()
+    {
+        TestDatabase empty{TestDatabase::BaseSchema{}};
+        QVERIFY2(empty.isOpen(), qPrintable(empty.lastError()));
+        QMenu webs, urls;
+        QStringList opened;
+        GetWebAddressList(&webs, &urls, empty.database(), [&](const QString &url) {
+            opened << url;
+            return 0;
+        });
+        for (QMenu *menu : {&webs, &urls}) {
+            QCOMPARE(menu->actions().size(), 1);
+            QCOMPARE(menu->actions().first()->text(), QStringLiteral("Enter Web Address under Edit > Carriers."));
+            menu->actions().first()->trigger();
+        }
+        QVERIFY(opened.isEmpty());
     }
 };
 

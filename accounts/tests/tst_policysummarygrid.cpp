@@ -130,6 +130,32 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), polNum);
     }
 
+    void rowsArePaintedByTheirRules()
+    {
+        TDM dm(m_db->connectionName());
+        dm.qHousehold->open();
+        QVERIFY(dm.qHousehold->locate(QStringLiteral("PK_ID"), 100));
+        dm.qPolSum->open();
+        dm.qPolSum->first();
+        PolicySummaryGrid grid(dm, nullptr);
+        grid.resize(900, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        // The active fire policy has no premium: light green. The first row
+        // is the current one and so drawn selected; the fire row is not.
+        int fireRow = -1;
+        for (int r = 0; r < grid.model()->rowCount(); ++r)
+            if (grid.model()->index(r, 4).data().toString().trimmed() == QLatin1String("F-1"))
+                fireRow = r;
+        QVERIFY(fireRow > 0);
+        const QModelIndex cell = grid.model()->index(fireRow, 4);
+        QCOMPARE(grid.model()->index(fireRow, 15).data().toString(), QString());
+        const QImage image = grid.view()->viewport()->grab().toImage();
+        const QRect rect = grid.view()->visualRect(cell);
+        const qreal ratio = image.devicePixelRatio();
+        QCOMPARE(image.pixelColor(QPoint(rect.left() + 2, rect.top() + 2) * ratio), QColor(138, 255, 197));
+    }
+
     void emptyAccountSaysSo()
     {
         TDM dm(m_db->connectionName());

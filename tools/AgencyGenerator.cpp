@@ -675,13 +675,14 @@ AgencyGenerator::Counts AgencyGenerator::generate(const Options &options)
     if (!options.keepChangeLog)
         pause = std::make_unique<ChangeLogPause>(db);
 
-    // The agency's users, whose codes the accounts and policies carry.
+    // The agency's users, whose codes the accounts and policies carry; their
+    // status is one the program accepts as a user (F, P or C).
     if (!db.transaction())
         throw Error(db.lastError().text());
     for (const Producer &p : kProducers) {
         QSqlQuery query(db);
         query.prepare(QStringLiteral("UPDATE OR INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS) "
-                                     "VALUES (?, ?, 'A') MATCHING (PK_PRODUCERS)"));
+                                     "VALUES (?, ?, 'F') MATCHING (PK_PRODUCERS)"));
         query.addBindValue(QLatin1String(p.code));
         query.addBindValue(QLatin1String(p.name));
         if (!query.exec()) {

@@ -6,7 +6,7 @@ namespace zqx {
 
 namespace {
 
-// The wall-clock reading alone, in a time spec no zone rule can shift.
+// The wall-clock reading alone, tagged as UTC so no zone rule can shift it.
 QDateTime wallClock(const QDateTime &dt)
 {
     return QDateTime(dt.date(), dt.time(), Qt::UTC);

@@ -7,7 +7,7 @@ namespace zqx {
 
 // ---- local time to UTC (the calendar export)
 
-// The wall-clock date and time of `local` (its time spec is ignored) read in
+// The wall-clock date and time of `local` (whatever zone it is tagged with) read in
 // the system's time zone, as UTC, by the zone's real rules (all years, not
 // only the current rule).
 // A wall-clock time that occurs twice (the hour the clocks go back) is taken

@@ -107,7 +107,7 @@ private Q_SLOTS:
     {
         qputenv("TZ", "Europe/Berlin");
         tzset();
-        // The wall clock counts, whatever time spec the value carries.
+        // The wall clock counts, whatever zone the value is tagged with.
         QCOMPARE(LocalToUTC(QDateTime(QDate(2024, 7, 1), QTime(12, 0))), at(2024, 7, 1, 10));
         QCOMPARE(LocalToUTC(at(2024, 12, 1, 12)), at(2024, 12, 1, 11));
         qputenv("TZ", "America/New_York");

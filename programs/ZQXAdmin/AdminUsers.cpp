@@ -1,12 +1,12 @@
 #include "AdminUsers.h"
 
 #include "core/ChangeStamp.h"
+#include "core/PasswordHash.h"
+#include "core/UserRights.h"
 #include "core/Errors.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QPasswordDigestor>
-#include <QRandomGenerator>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,49 +33,44 @@ void execOrThrow(QSqlQuery &q, const QString &what)
 
 } // namespace
 
-// Keep in step with the login's check of the stored form (120000 rounds,
-// 16-byte salt, 32-byte key); the shared password hash of the core replaces
-// this once both programs use it.
-QString HashUserPassword(const QString &password)
-{
-    constexpr int iterations = 120000;
-    QByteArray salt(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
-    const QByteArray key =
-        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, 32);
-    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(iterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
-}
 
 const std::array<RightColumn, AdminUser::RightCount> &AdminUsers::rightColumns()
 {
-    static const std::array<RightColumn, AdminUser::RightCount> columns = {{
-        {"BNEW", "New records"},
-        {"BDELETE", "Delete records"},
-        {"BRATE", "Rating"},
-        {"BBRIDGE", "Bridge to carriers"},
-        {"BLETTERS", "Letters"},
-        {"BEDITDEFAULTS", "Edit defaults"},
-        {"BGRAPHS", "Graphs"},
-        {"BREPORTS_SERVICE", "Service reports"},
-        {"BREPORTS_SALES", "Sales reports"},
-        {"BQUERIES", "Queries"},
-        {"BCAMPAIGNS", "Campaigns"},
-        {"BDATAMAINT", "Data maintenance"},
-        {"BGLOBALCHANGES", "Global changes"},
-        {"BDOWNLOAD", "Download"},
-        {"BRECEIPTS", "Receipts"},
-        {"BDOCMAN", "Document manager"},
-        {"BFORMS", "Insurance forms"},
-        {"BLOCALADMIN", "Local administrator"},
-        {"BGLOBALADMIN", "Global administrator"},
-        {"BCOMMISSIONADMIN", "Commission administrator"},
-        {"BREPORTS_ADMIN", "Administrative reports"},
-        {"BREPORTS_MANAGEMENT", "Management reports"},
-        {"BRENEWALREPT", "Renewal report"},
-        {"BSMSTEXT", "Text messages"},
-    }};
+    // The columns and their order are the login's (one list for both
+    // programs); only the captions are this window's.
+    static const std::array<RightColumn, AdminUser::RightCount> columns = [] {
+        static const QHash<QByteArray, const char *> labels{
+            {"BNEW", "New records"},
+            {"BDELETE", "Delete records"},
+            {"BRATE", "Rating"},
+            {"BBRIDGE", "Bridge to carriers"},
+            {"BLETTERS", "Letters"},
+            {"BEDITDEFAULTS", "Edit defaults"},
+            {"BGRAPHS", "Graphs"},
+            {"BREPORTS_SERVICE", "Service reports"},
+            {"BREPORTS_SALES", "Sales reports"},
+            {"BQUERIES", "Queries"},
+            {"BCAMPAIGNS", "Campaigns"},
+            {"BDATAMAINT", "Data maintenance"},
+            {"BGLOBALCHANGES", "Global changes"},
+            {"BDOWNLOAD", "Download"},
+            {"BRECEIPTS", "Receipts"},
+            {"BDOCMAN", "Document manager"},
+            {"BFORMS", "Insurance forms"},
+            {"BLOCALADMIN", "Local administrator"},
+            {"BGLOBALADMIN", "Global administrator"},
+            {"BCOMMISSIONADMIN", "Commission administrator"},
+            {"BREPORTS_ADMIN", "Administrative reports"},
+            {"BREPORTS_MANAGEMENT", "Management reports"},
+            {"BRENEWALREPT", "Renewal report"},
+            {"BSMSPERMISSION", "Text messages"},
+        };
+        static_assert(AdminUser::RightCount == UserRightColumnCount);
+        std::array<RightColumn, AdminUser::RightCount> list{};
+        for (int i = 0; i < UserRightColumnCount; ++i)
+            list[i] = {UserRightColumns[i].column, labels.value(UserRightColumns[i].column, UserRightColumns[i].column)};
+        return list;
+    }();
     return columns;
 }
 
@@ -183,7 +178,7 @@ void AdminUsers::setPassword(const QSqlDatabase &db, const QString &id, const QS
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("UPDATE PRODUCERS SET PW = ?, USER_FOR_LOGGING = ? WHERE PK_PRODUCERS = ?")))
         throw Error(QStringLiteral("The password cannot be set: ") + q.lastError().text());
-    q.addBindValue(HashUserPassword(password));
+    q.addBindValue(HashPassword(password));
     q.addBindValue(changeStamp());
     q.addBindValue(normalizedId(id));
     execOrThrow(q, QStringLiteral("The password cannot be set"));

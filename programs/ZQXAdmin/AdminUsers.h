@@ -59,9 +59,4 @@ public:
     static QString normalizedId(const QString &id);
 };
 
-// The stored form of a password: "pbkdf2-sha256$<iterations>$<salt>$<hash>",
-// PBKDF2-HMAC-SHA256 of the password's UTF-8 bytes with a random 16-byte
-// salt, 32-byte key, both base64. The login checks it in the same form.
-QString HashUserPassword(const QString &password);
-
 } // namespace zqx::admin

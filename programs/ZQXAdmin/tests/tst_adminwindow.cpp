@@ -29,7 +29,7 @@ private Q_SLOTS:
         AdminWindow window(db.connectionName());
         QCOMPARE(window.lstUsers->rowCount(), 0);
         // The installer's schema has no text-message right yet.
-        QVERIFY(!window.findChild<QCheckBox *>(QStringLiteral("chkBSMSTEXT"))->isEnabled());
+        QVERIFY(!window.findChild<QCheckBox *>(QStringLiteral("chkBSMSPERMISSION"))->isEnabled());
         QVERIFY(window.findChild<QCheckBox *>(QStringLiteral("chkBNEW"))->isEnabled());
 
         window.edtUserId->setText(QStringLiteral("jd"));

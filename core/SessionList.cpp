@@ -23,10 +23,7 @@ bool IsSessionClearable(const QString &rowSessionId, const QVariant &ageSeconds,
 
 void ClearSession(const QString &connectionName, const QString &sessionId)
 {
-    Dataset q(connectionName);
-    q.setSql(QStringLiteral("DELETE FROM USER_SESSIONS WHERE SESSION_ID = :S"));
-    q.setParam(QStringLiteral("S"), sessionId);
-    q.execute();
+    RemoveSessionRow(connectionName, sessionId);
 }
 
 QString ClearSessionQuestion(const QString &producer, const QString &machine)

@@ -1,5 +1,7 @@
 #include "core/SessionTracker.h"
 
+#include "core/SchemaUpgrader.h"
+
 #include "core/DataModule.h"
 #include "core/Dataset.h"
 #include "core/SessionState.h"
@@ -7,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QUuid>
 
 namespace zqx {
@@ -76,16 +77,26 @@ void TSessionTracker::EndSession()
 {
     if (m_sessionId.isEmpty())
         return;
-    Dataset q(m_connection);
-    q.setSql(QStringLiteral("DELETE FROM USER_SESSIONS WHERE SESSION_ID = :S"));
-    q.setParam(QStringLiteral("S"), m_sessionId);
-    q.execute();
+    RemoveSessionRow(m_connection, m_sessionId);
 }
 
 void TSessionTracker::Heartbeat()
 {
     writeRow();
-    Dataset sweep(m_connection);
+    SweepStaleSessions(m_connection);
+}
+
+void RemoveSessionRow(const QString &connectionName, const QString &sessionId)
+{
+    Dataset q(connectionName);
+    q.setSql(QStringLiteral("DELETE FROM USER_SESSIONS WHERE SESSION_ID = :S"));
+    q.setParam(QStringLiteral("S"), sessionId);
+    q.execute();
+}
+
+void SweepStaleSessions(const QString &connectionName)
+{
+    Dataset sweep(connectionName);
     sweep.setSql(QStringLiteral("DELETE FROM USER_SESSIONS WHERE LAST_SEEN IS NULL "
                                 "OR LAST_SEEN < DATEADD(-%1 SECOND TO CURRENT_TIMESTAMP)")
                      .arg(SessionStaleSeconds));
@@ -100,16 +111,10 @@ void SetUSER_FLAGtoN(const QString &connectionName)
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (!db.isOpen())
             return;
-        {
-            QSqlQuery probe(db);
-            if (!probe.exec(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'USER_SESSIONS'"))
-                || !probe.next())
-                return;
-        }
-        Dataset q(connectionName);
-        q.setSql(QStringLiteral("DELETE FROM USER_SESSIONS WHERE SESSION_ID = :S"));
-        q.setParam(QStringLiteral("S"), Session.SessionID);
-        q.execute();
+        // Before the upgrade has made the table there is no row to remove.
+        if (!ObjectExistsInDB(db, QStringLiteral("USER_SESSIONS"), QStringLiteral("TABLE")))
+            return;
+        RemoveSessionRow(connectionName, Session.SessionID);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("SetUSER_FLAGtoN: %1").arg(QString::fromUtf8(e.what())));
     }

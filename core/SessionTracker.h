@@ -64,6 +64,11 @@ extern TSessionTracker *CurrentSessionTracker;
 // Removes this run's session row (Session.SessionID) when there is one and
 // the table USER_SESSIONS exists; the abnormal ends call it. Never raises.
 void SetUSER_FLAGtoN(const QString &connectionName);
+
+// The session-row statements every user of the table shares: one session's
+// row removed, and the rows not seen for two heartbeats (or never) swept.
+void RemoveSessionRow(const QString &connectionName, const QString &sessionId);
+void SweepStaleSessions(const QString &connectionName);
 // Makes `dm.SetUSER_FLAGtoN` do the above on its connection, unless the
 // start-up has set it already.
 void InstallSessionRowRemoval(TDM &dm);

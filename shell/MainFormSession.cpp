@@ -50,11 +50,7 @@ void TMainForm::UpdateSession()
             // stale (this computer slept), then sweeps the stale rows.
             CurrentSessionTracker->Heartbeat();
         } else {
-            Dataset sweep(m_dm.IBCConnection1);
-            sweep.setSql(QStringLiteral("DELETE FROM USER_SESSIONS WHERE LAST_SEEN IS NULL "
-                                        "OR LAST_SEEN < DATEADD(-%1 SECOND TO CURRENT_TIMESTAMP)")
-                             .arg(SessionStaleSeconds));
-            sweep.execute();
+            SweepStaleSessions(m_dm.IBCConnection1);
         }
         m_sessionErrorShown = false;
     } catch (const std::exception &e) {

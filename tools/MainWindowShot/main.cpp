@@ -11,7 +11,6 @@
 #include "core/DatasetModel.h"
 #include "core/LoginRules.h"
 #include "core/MessageService.h"
-#include "core/PasswordHash.h"
 #include "core/SchemaUpgrader.h"
 #include "core/SessionState.h"
 #include "core/SessionTracker.h"
@@ -24,7 +23,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 
@@ -51,22 +49,6 @@ QString argument(const QStringList &args, const QString &name, const QString &fa
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
 }
 
-// Adds the user when the database has none (a fresh one).
-void addFirstUser(TDM &dm, const QString &user, const QString &password)
-{
-    if (!dm.ConnectAgain().isEmpty())
-        return;
-    QSqlDatabase db = QSqlDatabase::database(dm.IBCConnection1);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS, PW, BNEW, BDELETE, BDOCMAN) "
-                             "VALUES (:ID, :NAME, 'F', :PW, 'Y', 'Y', 'Y')"));
-    q.bindValue(QStringLiteral(":ID"), user);
-    q.bindValue(QStringLiteral(":NAME"), QStringLiteral("First User"));
-    q.bindValue(QStringLiteral(":PW"), HashPassword(password));
-    if (!q.exec())
-        std::fprintf(stderr, "could not add the user\n");
-    db.commit();
-}
 
 } // namespace
 
@@ -91,12 +73,8 @@ int main(int argc, char **argv)
     DM = &dm;
     dm.setLauncher([](const QString &, const QString &) { return 0; }); // no administration program here
     dm.DataModuleCreate(args);
-    if (Session.UserPasswordList.isEmpty()) {
-        addFirstUser(dm, user, password);
-        Session.AppCanRun = true;
-        dm.StartupValidation();
-    }
-    if (!Session.AppCanRun) {
+    // The script adds the first user with the administration program.
+    if (!Session.AppCanRun || Session.UserPasswordList.isEmpty()) {
         std::fprintf(stderr, "the data module could not start\n");
         return 2;
     }

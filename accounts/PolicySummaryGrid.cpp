@@ -173,10 +173,8 @@ PolicySummaryGrid::PolicySummaryGrid(TDM &dm, shell::ScreenOpener *opener, QWidg
         return action;
     };
     using Slot = void (PolicySummaryGrid::*)();
-    // The carrier login window is not built yet; the item stays for its place.
-    QAction *login = add("mnuCarrierLogin", QStringLiteral("Carrier Login"), Slot{});
+    QAction *login = add("mnuCarrierLogin", QStringLiteral("Carrier Login"), &PolicySummaryGrid::mnuCarrierLoginClick);
     login->setStatusTip(QStringLiteral("Easily locate client/policy info on carrier website.."));
-    login->setEnabled(false);
     add("WebAccess1", QStringLiteral("Browse Carrier's  Site with your browser"), &PolicySummaryGrid::WebAccess1Click);
     m_popup->addSeparator();
     add("mnuCopyPolicyNumber", QStringLiteral("Copy Policy Number"), &PolicySummaryGrid::mnuCopyPolicyNumberClick);
@@ -189,6 +187,19 @@ PolicySummaryGrid::PolicySummaryGrid(TDM &dm, shell::ScreenOpener *opener, QWidg
             [this](const QPoint &pos) { m_popup->popup(m_view->viewport()->mapToGlobal(pos)); });
 
     connect(m_view, &QAbstractItemView::doubleClicked, this, &PolicySummaryGrid::doubleClicked);
+    connect(m_view, &QAbstractItemView::clicked, this, [this] {
+        if (QGuiApplication::keyboardModifiers() == Qt::ControlModifier)
+            mnuCarrierLoginClick();
+    });
+}
+
+void PolicySummaryGrid::mnuCarrierLoginClick()
+{
+    const Dataset &account = *m_dm.qHousehold;
+    const QString agencyId = account.isActive() && !account.isEmpty()
+                                 ? account.field(QStringLiteral("AGENCYID")).asString()
+                                 : QString();
+    OpenCarrierPortavelBrowser(m_dm, currentText("CARRIER"), agencyId, currentText("POLNUM"), m_urlOpener);
 }
 
 QString PolicySummaryGrid::currentText(const char *field) const
@@ -202,7 +213,7 @@ QString PolicySummaryGrid::currentText(const char *field) const
 
 void PolicySummaryGrid::doubleClicked()
 {
-    // Ctrl belongs to the carrier login window, which is not built yet.
+    // With Ctrl the click has already opened the carrier's site.
     if (QGuiApplication::keyboardModifiers() == Qt::ControlModifier)
         return;
     try {

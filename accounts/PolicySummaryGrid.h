@@ -22,8 +22,7 @@ namespace accounts {
 // The "Policy Summary" tab of the account screen: the grid over the data
 // module's qPolSum, coloured by PolSumCellStyleFor, with its pop-up menu. A
 // double click opens the line's policy screen on that policy through the
-// screen opener; Ctrl with a click is the carrier login window's, which does
-// not exist yet, so it does nothing.
+// screen opener; Ctrl with a click opens the carrier's site.
 class PolicySummaryGrid : public QWidget
 {
     Q_OBJECT
@@ -36,6 +35,7 @@ public:
 
     // The actions of the pop-up menu, on the grid's current row.
     void mnuViewPolicyDetailsClick();
+    void mnuCarrierLoginClick();
     void mnuCopyPolicyNumberClick();
     void WebAccess1Click();
     void btnPolSumHelpClick();
@@ -44,6 +44,9 @@ public:
     // The help key and the grid description, as shown.
     static QString HelpKeyText();
     static QString GridInfoText();
+
+    // How a carrier's site is opened; the desktop's browser by default.
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
 private:
     QString currentText(const char *field) const;
@@ -55,6 +58,7 @@ private:
     DatasetModel *m_model = nullptr;
     QMenu *m_popup = nullptr;
     QLabel *m_emptyText = nullptr;
+    UrlOpener m_urlOpener;
 };
 
 // Rebuilds the main window's carrier web-site menus ("mnuWebs" and "mnuURLs")

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Dataset.h"
+#include "core/DatasetField.h"
 #include "core/MessageService.h"
 #include "core/Money.h"
 #include "core/SessionState.h"
@@ -172,6 +173,29 @@ CarrierSiteResult BrowseCarrierSite(TDM &dm, const QString &carrier, const UrlOp
     }
     const int error = open ? open(address) : platform::DesktopLauncher::openUrl(address);
     return error == 0 ? CarrierSiteResult::Opened : CarrierSiteResult::OpenFailed;
+}
+
+CarrierSiteResult OpenCarrierPortavelBrowser(TDM &dm, const QString &carrier, const QString &agencyId,
+                                             const QString &polNum, const UrlOpener &open)
+{
+    const UrlOpener opener = open ? open : UrlOpener(&platform::DesktopLauncher::openUrl);
+    QString address;
+    if (agencyId.isEmpty() && polNum.isEmpty()) {
+        address = carrier.trimmed();
+    } else {
+        Dataset &carriers = *dm.qLUCarrier;
+        if (!carriers.isActive())
+            carriers.open();
+        if (carriers.locate(QStringLiteral("CARRIER"), carrier.trimmed(), Dataset::CaseInsensitive))
+            address = carriers.field(QStringLiteral("WEBADDRESS")).asString().trimmed();
+    }
+    if (address.isEmpty()) {
+        MissingInfoWithTitle(
+            QStringLiteral("Web Address missing for \"%1\".  Edit Carrier info via the Edit menu.").arg(carrier.trimmed()),
+            QStringLiteral("Can't Launch"));
+        return CarrierSiteResult::NoWebAddress;
+    }
+    return opener(address) == 0 ? CarrierSiteResult::Opened : CarrierSiteResult::OpenFailed;
 }
 
 QList<QPair<QString, QString>> CarrierWebAddressList(const QSqlDatabase &connection)

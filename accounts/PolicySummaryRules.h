@@ -86,6 +86,14 @@ enum class CarrierSiteResult { NoRight, Opened, OpenFailed, NoWebAddress, NotInL
 // what is missing.
 CarrierSiteResult BrowseCarrierSite(TDM &dm, const QString &carrier, const UrlOpener &open = {});
 
+// The carrier's site for a policy row (Ctrl with a click, "Carrier Login")
+// or, with an empty agency id and policy number, `carrier` taken as a web
+// address. The carrier is found in the data module's carrier list whatever
+// its letter case. Until the carrier web window exists, the address opens in
+// the desktop's browser; a carrier without an address says so.
+CarrierSiteResult OpenCarrierPortavelBrowser(TDM &dm, const QString &carrier, const QString &agencyId,
+                                             const QString &polNum, const UrlOpener &open = {});
+
 // The entries of the carrier web-site menus: (carrier, web address) of every
 // carrier with an address, by name; a name twice keeps the last address at the
 // place of the first. Without any, the single entry

@@ -130,6 +130,41 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), polNum);
     }
 
+    // Ctrl with a click opens the row carrier's site, whatever the letter case
+    // of its name in the carrier list, and opens no policy screen.
+    void ctrlClickOpensTheCarriersSite()
+    {
+        QVERIFY(m_db->exec(QStringLiteral(
+            "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (3, 'ACME', ' https://acme.example ')")));
+        auto removeCarrier = qScopeGuard([this] { m_db->exec(QStringLiteral("DELETE FROM CARRIERS WHERE PK_ID = 3")); });
+        TDM dm(m_db->connectionName());
+        dm.qHousehold->open();
+        QVERIFY(dm.qHousehold->locate(QStringLiteral("PK_ID"), 100));
+        dm.qPolSum->open();
+        QMdiArea area;
+        shell::ScreenOpener opener(&area, [] { return 100; });
+        PolicySummaryGrid grid(dm, &opener);
+        QStringList opened;
+        grid.setUrlOpener([&](const QString &url) {
+            opened << url;
+            return 0;
+        });
+        grid.resize(900, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        int row = -1;
+        for (int r = 0; r < grid.model()->rowCount() && row < 0; ++r)
+            if (grid.model()->index(r, 4).data().toString().trimmed() == QLatin1String("A-1"))
+                row = r;
+        QVERIFY(row >= 0);
+        const QPoint at = grid.view()->visualRect(grid.model()->index(row, 1)).center();
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QCOMPARE(opened, QStringList{"https://acme.example"});
+        QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+        QVERIFY(area.subWindowList().isEmpty());
+        QVERIFY(m_messages.requests().isEmpty());
+    }
+
     void rowsArePaintedByTheirRules()
     {
         TDM dm(m_db->connectionName());

@@ -299,6 +299,44 @@ private Q_SLOTS:
         }
     }
 
+    void carrierLoginSite_data()
+    {
+        QTest::addColumn<QString>("carrier");
+        QTest::addColumn<QString>("agencyId");
+        QTest::addColumn<QString>("polNum");
+        QTest::addColumn<CarrierSiteResult>("result");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("letter case differs") << "ACME" << "AG-1" << "A-1" << CarrierSiteResult::Opened
+                                             << "https://acme.example/";
+        QTest::newRow("no agency id, a policy") << "acme" << "" << "A-1" << CarrierSiteResult::Opened
+                                                << "https://acme.example/";
+        QTest::newRow("carrier without address") << "Bare" << "" << "B-1" << CarrierSiteResult::NoWebAddress << "";
+        QTest::newRow("carrier not in the list") << "Nobody" << "" << "B-1" << CarrierSiteResult::NoWebAddress << "";
+        QTest::newRow("address alone") << " https://direct.example " << "" << "" << CarrierSiteResult::Opened
+                                       << "https://direct.example";
+        QTest::newRow("empty address alone") << "" << "" << "" << CarrierSiteResult::NoWebAddress << "";
+    }
+    void carrierLoginSite()
+    {
+        QFETCH(QString, carrier);
+        QFETCH(QString, agencyId);
+        QFETCH(QString, polNum);
+        QFETCH(CarrierSiteResult, result);
+        QFETCH(QString, url);
+        Fixture f({"INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (1, 'Acme', '  https://acme.example/ ')",
+                   "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (2, 'Bare', '')"});
+        QVERIFY(f.ready);
+        QStringList opened;
+        const CarrierSiteResult got = OpenCarrierPortavelBrowser(*f.dm, carrier, agencyId, polNum,
+                                                                 [&](const QString &address) {
+                                                                     opened << address;
+                                                                     return 0;
+                                                                 });
+        QCOMPARE(got, result);
+        QCOMPARE(opened, url.isEmpty() ? QStringList{} : QStringList{url});
+        QCOMPARE(f.messages.requests().size(), result == CarrierSiteResult::NoWebAddress ? 1 : 0);
+    }
+
     void webAddressList_data()
     {
         QTest::addColumn<QStringList>("rows");

@@ -885,14 +885,27 @@ void TfrmAccnt::FormDeactivate()
     Dataset &account = *m_dm.qHousehold;
     const auto state = account.state();
     if (state == Dataset::State::Edit || state == Dataset::State::Insert) {
+        // The account rules tell the user about a row the database refused;
+        // any other failure (a detail's pending change, a rule) is told here.
+        bool reported = false;
+        const auto ruleReport = account.events.onPostError;
+        account.events.onPostError = [&reported, ruleReport](Dataset &ds, const QString &reason) {
+            if (ruleReport) {
+                reported = true;
+                ruleReport(ds, reason);
+            }
+        };
         try {
             account.post();
+            account.events.onPostError = ruleReport;
         } catch (const std::exception &e) {
+            account.events.onPostError = ruleReport;
             // The edit stays in the account row; the user must know it was
             // not saved, or it is lost with the next move or the program's end.
-            ZQXTaskDlg(QStringLiteral("The changes to this account could not be saved:\r\r") + QString::fromUtf8(e.what())
-                           + QStringLiteral("\r\rThey are still on the account screen: correct them there and save."),
-                       mtError, tcbOk, {}, QStringLiteral("Account not saved"));
+            if (!reported)
+                ZQXTaskDlg(QStringLiteral("The changes to this account could not be saved:\r\r") + QString::fromUtf8(e.what())
+                               + QStringLiteral("\r\rThey are still on the account screen: correct them there and save."),
+                           mtError, tcbOk, {}, QStringLiteral("Account not saved"));
         }
     }
     try {
@@ -1198,17 +1211,18 @@ void TfrmAccnt::salutationDoubleClicked()
 
 void TfrmAccnt::zipLeft()
 {
-    const QString zip = NormalizedZip(edZip->text());
-    if (zip.isEmpty())
-        return;
     try {
         Dataset &account = *m_dm.qHousehold;
         if (!account.isActive() || account.isEmpty())
             return;
-        if (account.field(QStringLiteral("ZIP")).asString() != zip || edZip->text() != zip) {
+        // The binder has written what was typed; the box itself may show the
+        // zip's display form by now.
+        const QString typed = account.field(QStringLiteral("ZIP")).asString();
+        const QString zip = NormalizedZip(typed);
+        if (zip.isEmpty())
+            return;
+        if (typed != zip)
             setAccountField(QStringLiteral("ZIP"), zip);
-            edZip->setText(zip);
-        }
         if (const std::optional<ZipPlace> place = LookUpZip(m_dm.IBCConnection1, zip)) {
             setAccountField(QStringLiteral("STATE"), place->state);
             setAccountField(QStringLiteral("CITY"), place->city);

@@ -143,6 +143,11 @@ struct TSessionGlobals
     // The quality-assurance checks on leaving an account may run; cleared
     // while the shared query grid or Refresh Data runs.
     bool QAChecksArmed = true;
+    // The bottom tab of the account screen the user last clicked; the account
+    // rules return to it when they leave the comments tab.
+    int LastAccountTab = 0;
+    // How far ahead the task lists look ("FutureTasks").
+    QDate TaskHorizonDate;
 
     TTaskChangeFlags TaskChangeFlags;
     // The Notify value of the task grid's current row.

@@ -1,8 +1,12 @@
 #include "shell/MainForm.h"
 
 #include "core/DataModule.h"
+#include "core/AuditLog.h"
+#include "core/Dataset.h"
 #include "core/MessageService.h"
+#include "core/PolicyUndelete.h"
 #include "core/SessionState.h"
+#include "core/ui/TdlgRadioOrCheck.h"
 #include "core/services/FeatureNotAvailable.h"
 #include "shell/MainStatusBar.h"
 #include "shell/Ribbon.h"
@@ -11,6 +15,8 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -411,6 +417,88 @@ void TMainForm::QuickMessage(const QString &text)
     // A blank body would be refused by the message service and the step's
     // failure never seen: the text goes into the body.
     ZQXTaskDlg(text, mtError, tcbOk);
+}
+
+void TMainForm::LogPhoneCall()
+{
+    runAction(QStringLiteral("Action_CallLog"));
+}
+
+void TMainForm::UndeletePolicies(const QString &table)
+{
+    if (!DeletedAccountsShown)
+        return;
+    const QString name = table.trimmed().toUpper();
+    Dataset &account = *m_dm.qHousehold;
+    if (!account.isActive() || account.isEmpty())
+        return;
+    const qint64 accountKey = account.field(QStringLiteral("PK_ID")).asInteger();
+    QList<HiddenPolicy> hidden;
+    try {
+        hidden = HiddenPolicies(m_dm.IBCConnection1, name, accountKey);
+    } catch (const std::exception &e) {
+        ShowGenericErrorMessage(QString::fromUtf8(e.what()), QStringLiteral("\r\rUndeletePolicies"));
+        return;
+    }
+    if (hidden.isEmpty())
+        return;
+
+    const QString word = PolicyLineWord(name);
+    TdlgRadioOrCheck dialog(this);
+    dialog.setWindowTitle(word + QStringLiteral(" Policies"));
+    dialog.resize(450, dialog.height());
+    dialog.Prompt->setText(QStringLiteral("Select ") + word
+                           + QStringLiteral(" Policies to undelete. Verify Status when done."));
+    dialog.CheckBoxes->show();
+    for (const HiddenPolicy &p : hidden)
+        dialog.addCheckItem(HiddenPolicyLine(p));
+    dialog.btnOK->setEnabled(false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    QList<HiddenPolicy> chosen;
+    for (int row : dialog.checkedItems())
+        chosen.append(hidden.at(row));
+    try {
+        RestorePolicies(m_dm.IBCConnection1, name, chosen);
+    } catch (const std::exception &e) {
+        ShowGenericErrorMessage(QString::fromUtf8(e.what()), QStringLiteral("\r\rUndeletePolicies"));
+    }
+    // The line's datasets, and the summary that lists the line's policies.
+    static const QHash<QString, QStringList> datasets = {
+        {QStringLiteral("DETA"), {QStringLiteral("qAuto"), QStringLiteral("qVeh")}},
+        {QStringLiteral("DETB"), {QStringLiteral("qBoat")}},
+        {QStringLiteral("DETC"), {QStringLiteral("qComm")}},
+        {QStringLiteral("DETEQ"), {QStringLiteral("qEquake")}},
+        {QStringLiteral("DETF"), {QStringLiteral("qFire")}},
+        {QStringLiteral("DETFLD"), {QStringLiteral("qFlood")}},
+        {QStringLiteral("DETHLTH"), {QStringLiteral("qHealth")}},
+        {QStringLiteral("DETL"), {QStringLiteral("qLife")}},
+        {QStringLiteral("DETS"), {QStringLiteral("qSurp")}},
+        {QStringLiteral("DETU"), {QStringLiteral("qUmb")}},
+        {QStringLiteral("DETW"), {QStringLiteral("qWC")}},
+        {QStringLiteral("DETINVEST"), {QStringLiteral("qFin")}},
+    };
+    QStringList refresh = datasets.value(name);
+    refresh << QStringLiteral("qPolSum");
+    for (const QString &dsName : refresh) {
+        Dataset *ds = m_dm.dataset(dsName);
+        if (!ds || !ds->isActive())
+            continue;
+        ds->disableControls();
+        try {
+            ds->refresh();
+        } catch (const std::exception &e) {
+            ShowGenericErrorMessage(QString::fromUtf8(e.what()), QStringLiteral("\r\rUndeletePolicies"));
+        }
+        ds->enableControls();
+    }
+    try {
+        LogUserHistory(m_dm.IBCConnection1, grUser.ProducerCode, QStringLiteral("Policy(ies)"),
+                       QStringLiteral("Undeleted."), accountKey);
+    } catch (const std::exception &) {
+        // No user (a test without login): the restore itself stands.
+    }
 }
 
 } // namespace zqx

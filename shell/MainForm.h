@@ -132,6 +132,22 @@ public:
     // The open reconnect dialog, or nullptr.
     QDialog *reconnectDialog() const { return m_reconnectDialog; }
 
+    // ---- the account screen's requests (the shell knows the screen only
+    // through these)
+
+    // The deleted-accounts view is on: only then do hidden policies come back.
+    bool DeletedAccountsShown = false;
+    // Offers the current account's hidden policies of one policy table (named
+    // from UndeletablePolicyTables(), any case) in a check list and restores
+    // the ticked ones; then refreshes that line's datasets and writes the
+    // audit row. Nothing unless DeletedAccountsShown. Failures are shown.
+    void UndeletePolicies(const QString &table);
+    // The phone call log (Ctrl+Shift+P): the "Call Log" command.
+    void LogPhoneCall();
+    // Runs when the window's close has been accepted, before the window
+    // saves its own settings: the account screen stores its own there.
+    void addCloseQueryHook(std::function<void()> hook) { m_closeQueryHooks.append(std::move(hook)); }
+
     // ---- closing
     bool FormCloseQuery();
     void FormClose();
@@ -171,6 +187,7 @@ private:
         bool TUserRec::*right = nullptr;
     };
     QHash<QString, ActionHandler> m_handlers;
+    QList<std::function<void()>> m_closeQueryHooks;
     std::function<void(int)> m_screenOpener;
     LoginRunner m_loginRunner;
     std::function<bool()> m_agreementGate;

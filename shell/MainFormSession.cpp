@@ -213,6 +213,13 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    for (const auto &hook : m_closeQueryHooks) {
+        try {
+            hook();
+        } catch (const std::exception &) {
+            // A screen that cannot store its layout must not keep the program open.
+        }
+    }
     FormClose();
     event->accept();
 }

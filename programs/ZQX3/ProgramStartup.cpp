@@ -2,6 +2,8 @@
 
 #include "core/DataModule.h"
 #include "accounts/TdlgFindAccount.h"
+#include "accounts/TfrmAccnt.h"
+#include "shell/ScreenOpener.h"
 #include "shell/MainForm.h"
 #include "shell/ShellWiring.h"
 #include "core/ReportDataModule.h"
@@ -122,6 +124,11 @@ void ProgramStartup::disconnectDatabase()
 
 void ProgramStartup::freeDataModule()
 {
+    // The account screen is bound to the data module's datasets: it goes first.
+    if (accounts::frmAccnt) {
+        QWidget *frame = accounts::frmAccnt->parentWidget();
+        delete (frame ? frame : static_cast<QWidget *>(accounts::frmAccnt.data()));
+    }
     disconnectDatabase();
     if (DM) {
         DM->DataModuleDestroy();
@@ -139,7 +146,7 @@ void ProgramStartup::createMainForm()
     auto *form = new TMainForm(*DM);
     m_mainForm = form;
     setMainWindow(form);
-    shell::attachShell(*form);
+    m_opener = shell::attachShell(*form).opener;
     form->setActionHandler(QStringLiteral("Action_FindAccount"), [form] {
         // No account filter exists yet, so the list always holds every live account.
         TdlgFindAccount dialog(*DM, false, form);
@@ -174,9 +181,16 @@ void ProgramStartup::freeMainForm()
     setMainWindow(nullptr);
 }
 
-// The account screen, the shared query grid and the list dialogs are built
-// with their own screens; the start-up creates them here once they exist.
-void ProgramStartup::createAccountScreen() {}
+void ProgramStartup::createAccountScreen()
+{
+    auto *form = qobject_cast<TMainForm *>(m_mainForm.data());
+    if (!form || !DM || !m_opener)
+        return;
+    accounts::CreateAccountScreen(*DM, *form, *m_opener);
+}
+
+// The shared query grid and the list dialogs are built with their own
+// screens; the start-up creates them here once they exist.
 void ProgramStartup::createQueryViewGrid() {}
 void ProgramStartup::createListEditor() {}
 void ProgramStartup::createListLookup() {}

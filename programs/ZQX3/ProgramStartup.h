@@ -11,6 +11,9 @@ class QMainWindow;
 namespace zqx {
 
 class TSplash;
+namespace shell {
+class ScreenOpener;
+}
 namespace platform {
 class SingleInstance;
 }
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<TSplash> m_splash;
     std::unique_ptr<platform::SingleInstance> m_instance;
     QPointer<QMainWindow> m_mainForm;
+    QPointer<shell::ScreenOpener> m_opener;
 };
 
 } // namespace zqx

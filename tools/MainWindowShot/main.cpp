@@ -1,11 +1,13 @@
 // Opens the main window the way the program does, logs in without the login
-// window, opens the account list and saves a picture of the window.
+// window, adds a small account with policies, opens the account screen on it
+// and saves a picture of the window.
 //
 //   ZQXMainWindowShot --user ID --password PW --out FILE.png [program arguments]
 //
 // The database is the one the settings name (Dunmeral --embedded makes one).
 // When it has no user yet, the given user is added first. Messages go to
 // standard error and are answered with OK, so nothing waits for a person.
+#include "accounts/TfrmAccnt.h"
 #include "core/DataModule.h"
 #include "core/Dataset.h"
 #include "core/DatasetModel.h"
@@ -23,6 +25,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 
@@ -81,7 +85,7 @@ int main(int argc, char **argv)
     Session.ProgramVersion = QStringLiteral(ZQX_VERSION);
 
     TMainForm form(dm);
-    shell::attachShell(form);
+    const shell::ShellParts shellParts = shell::attachShell(form);
     form.setLoginRunner([user, password](TDM &d, QWidget *) {
         const LoginCheck check = CheckLogin(Session.UserPasswordList, user, password);
         if (!check.accepted)
@@ -95,18 +99,42 @@ int main(int argc, char **argv)
 
     form.resize(1240, 780);
 
-    // An open screen: the account list over the data module's account dataset.
-    auto *grid = new QTableView;
-    grid->setObjectName(QStringLiteral("AccountList"));
-    grid->setModel(new DatasetModel(*dm.qHousehold, grid));
-    grid->horizontalHeader()->setStretchLastSection(true);
-    QMdiSubWindow *sub = form.mdiArea()->addSubWindow(grid);
-    sub->setWindowTitle(QStringLiteral("Accounts"));
-    sub->resize(620, 360);
-    sub->show();
-    form.statusBarPanels()->setPanelText(1, QStringLiteral("Accounts"));
-    // A screen opened the way the user opens it, through its command.
-    form.action(QStringLiteral("ActionOpenAutoForm"))->trigger();
+    // A household with an auto policy (two vehicles), a homeowner's policy
+    // and a prospect umbrella, and one member with a birthday this month.
+    const QDate today = QDate::currentDate();
+    const QStringList rows = {
+        "INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME, FIRSTNAME, MIDDLENAME, SALUTATION, ADDRESS1, CITY, STATE, "
+        "ZIP, COUNTY, PHONE, OTHERPHONE, PHONECAPTION_MAIN, PHONECAPTION_OTHER, HH_EMAIL, AGENCYID, PRODUCER, "
+        "ENTITYTYPE, DATELAST, CUSTSINCE, MAILING_LIST, NONPROFIT, RENTER, DATAVERIFIED, SAUTOA, SFIREA, SUMBP) "
+        "VALUES (9001, 'A', 'Whitaker', 'Laura', 'J', 'Dear Laura & Tom', '412 Orchard Lane', 'Springfield', 'IL', "
+        "'62704', 'Sangamon', '2175550148', '2175550199', 'Home', 'Cell', 'laura.whitaker@example.com', 'W-1042', "
+        "'" + user + "', 'Personal Lines', '" + today.addMonths(2).toString(Qt::ISODate) + "', '2015-03-01', 'Y', "
+        "'N', 'N', 'Y', '2', '1', '1')",
+        "INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME, DOB, RELATIONSHIP) VALUES (9101, 9001, 'Tom', "
+        "'Whitaker', '" + QDate(1980, today.month(), qMin(today.day() + 3, 28)).toString(Qt::ISODate) + "', 'Spouse')",
+        "INSERT INTO DETA (PK_ID, FK_ID, STATUS, POLNUM, CARRIER, EFFECTIVE, RENEWAL, PRODUCER) VALUES (9201, 9001, "
+        "'A', 'PA-448120', 'Prairie Mutual', '" + today.addMonths(-3).toString(Qt::ISODate) + "', '"
+            + today.addMonths(3).toString(Qt::ISODate) + "', '" + user + "')",
+        "INSERT INTO DETA_AUTOS (PK_ID, FK_ID, STATUS, CARYEAR, VEHMAKE, PREMIUM) VALUES (9211, 9201, 'A', '2019', "
+        "'Subaru', 612.40)",
+        "INSERT INTO DETA_AUTOS (PK_ID, FK_ID, STATUS, CARYEAR, VEHMAKE, PREMIUM) VALUES (9212, 9201, 'A', '2016', "
+        "'Honda', 488.10)",
+        "INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, CARRIER, EFFECTIVE, PREMIUM) VALUES (9301, 9001, 'A', "
+        "'HO-77315', 'Lakeside Insurance', '" + today.addMonths(-7).toString(Qt::ISODate) + "', 1284.00)",
+        "INSERT INTO DETU (PK_ID, FK_ID, STATUS, POLNUM, CARRIER, PREMIUM) VALUES (9401, 9001, 'P', 'UMB-QUOTE-1', "
+        "'Prairie Mutual', 0)",
+    };
+    QSqlDatabase conn = QSqlDatabase::database(dm.IBCConnection1);
+    for (const QString &sql : rows) {
+        QSqlQuery q(conn);
+        if (!q.exec(sql))
+            std::fprintf(stderr, "fixture row not added: %s\n", qPrintable(q.lastError().text()));
+    }
+    dm.qHousehold->refresh();
+    dm.qHousehold->locate(QStringLiteral("PK_ID"), 9001);
+
+    // The account screen, as the program's start-up creates it.
+    accounts::CreateAccountScreen(dm, form, *shellParts.opener);
 
     int status = 0;
     QTimer::singleShot(1500, &form, [&] {

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QtTest>
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
         // Once the main window is up, look at it and close it.
         bool sawMainWindow = false;
         int openScreens = -1;
+        bool sawAccountScreen = false;
         QTimer watch;
         watch.setInterval(200);
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -87,6 +89,9 @@ private Q_SLOTS:
             sawMainWindow = true;
             MainForm->action(QStringLiteral("ActionOpenLifeForm"))->trigger();
             openScreens = int(MainForm->mdiArea()->subWindowList().size());
+            for (QMdiSubWindow *sub : MainForm->mdiArea()->subWindowList())
+                if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmAccnt"))
+                    sawAccountScreen = true;
             QTimer::singleShot(0, MainForm, [] { MainForm->close(); });
         });
         watch.start();
@@ -101,7 +106,9 @@ private Q_SLOTS:
         setMessageService(nullptr);
         QVERIFY(login.acted());
         QVERIFY(sawMainWindow);
-        QCOMPARE(openScreens, 1);
+        // The account screen, opened by the start-up, and the life screen.
+        QCOMPARE(openScreens, 2);
+        QVERIFY(sawAccountScreen);
         QCOMPARE(grUser.ProducerCode, QStringLiteral("ADM"));
         QCOMPARE(code, 0);
     }

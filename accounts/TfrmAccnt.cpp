@@ -181,11 +181,17 @@ TfrmAccnt::TfrmAccnt(TDM &dm, TMainForm *mainForm, shell::ScreenOpener *screenOp
     f.setPointSize(9);
     setFont(f);
 
+    // Both run by themselves at every day's first start: until their windows
+    // exist, a message each morning would only be noise, so the trace says it.
     showRenewals = [] {
+        if (!hasAccountingServices()) {
+            WriteLog(QStringLiteral("Account Screen: daily maintenance due; ") + NotAvailableText(QStringLiteral("Automatic data maintenance")));
+            return;
+        }
         bool stop = false;
         accountingServices().showRenewals(stop);
     };
-    showTipOfTheDay = [] { ShowNotAvailable(QStringLiteral("The tip of the day")); };
+    showTipOfTheDay = [] { WriteLog(QStringLiteral("Account Screen: ") + NotAvailableText(QStringLiteral("The tip of the day"))); };
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
@@ -1393,6 +1399,10 @@ TfrmAccnt *CreateAccountScreen(TDM &dm, TMainForm &mainForm, shell::ScreenOpener
     shell::setScreenFactory(shell::fmAccnt, [data, main, screens]() -> QWidget * {
         auto *screen = new TfrmAccnt(*data, main.data(), screens.data());
         frmAccnt = screen;
+        // Before the first showing, whose steps already speak to the main
+        // window through the account rules (the account counts among them).
+        if (main)
+            new AccountViewHolder(*data, *main, *screen);
         return screen;
     });
     opener.CreateMDIchildren(shell::fmAccnt);
@@ -1403,7 +1413,6 @@ TfrmAccnt *CreateAccountScreen(TDM &dm, TMainForm &mainForm, shell::ScreenOpener
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         sub->show();
     }
-    new AccountViewHolder(dm, mainForm, *frmAccnt);
     mainForm.addCloseQueryHook([] {
         if (frmAccnt)
             frmAccnt->FormCloseQuery();

@@ -53,6 +53,11 @@ ServiceResult AccountingServices::showRenewals(bool &stopProgram)
 
 void AccountingServices::EnablePremFinGrid(Dataset &) {}
 
+bool hasAccountingServices()
+{
+    return g_registered != nullptr;
+}
+
 AccountingServices &accountingServices()
 {
     static AccountingServices defaults;

@@ -51,5 +51,8 @@ public:
 // owned; pass nullptr to go back to the defaults.
 AccountingServices &accountingServices();
 void setAccountingServices(AccountingServices *services);
+// Whether the accounting subsystem registered its services: what runs on
+// its own (the daily maintenance at start) stays quiet until then.
+bool hasAccountingServices();
 
 } // namespace zqx

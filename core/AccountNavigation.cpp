@@ -14,12 +14,6 @@ namespace zqx {
 
 namespace {
 
-const char kHouseholdSelect[] =
-    "SELECT H.*, COALESCE(H.FIRSTNAME, '') || ' ' || COALESCE(H.LASTNAME, '') AS FULLNAME, "
-    "COALESCE(H.CITY, '') || ', ' || COALESCE(H.STATE, '') || '  ' || COALESCE(H.ZIP, '') AS CSZ "
-    "FROM HOUSEHOLD H WHERE ";
-const char kHouseholdOrder[] = " ORDER BY H.LASTNAME, H.FIRSTNAME, H.ENTITYNAME";
-
 const AccountNavigation::RefreshStep kRefreshSteps[] = {
     {"qMembers", "Refresh Members"},
     {"qAuto", "Refresh Auto Pols"},
@@ -80,19 +74,25 @@ QString withoutTrailingSlash(QString base)
 
 QString AccountNavigation::HouseholdSql(AccountListForm form)
 {
-    QString condition;
+    // Written out in full, each form is checked against the schema as it is.
     switch (form) {
-    case AccountListForm::Live:
-        condition = QStringLiteral("H.STATUS IN ('A', 'I', 'P')");
-        break;
     case AccountListForm::Deleted:
-        condition = QStringLiteral("H.STATUS IN ('D', 'E', 'F')");
-        break;
+        return QStringLiteral(
+            "SELECT H.*, COALESCE(H.FIRSTNAME, '') || ' ' || COALESCE(H.LASTNAME, '') AS FULLNAME, "
+            "COALESCE(H.CITY, '') || ', ' || COALESCE(H.STATE, '') || '  ' || COALESCE(H.ZIP, '') AS CSZ "
+            "FROM HOUSEHOLD H WHERE H.STATUS IN ('D', 'E', 'F') ORDER BY H.LASTNAME, H.FIRSTNAME, H.ENTITYNAME");
     case AccountListForm::OneStatus:
-        condition = QStringLiteral("H.STATUS = :STATUS");
+        return QStringLiteral(
+            "SELECT H.*, COALESCE(H.FIRSTNAME, '') || ' ' || COALESCE(H.LASTNAME, '') AS FULLNAME, "
+            "COALESCE(H.CITY, '') || ', ' || COALESCE(H.STATE, '') || '  ' || COALESCE(H.ZIP, '') AS CSZ "
+            "FROM HOUSEHOLD H WHERE H.STATUS = :STATUS ORDER BY H.LASTNAME, H.FIRSTNAME, H.ENTITYNAME");
+    case AccountListForm::Live:
         break;
     }
-    return QString::fromLatin1(kHouseholdSelect) + condition + QString::fromLatin1(kHouseholdOrder);
+    return QStringLiteral(
+        "SELECT H.*, COALESCE(H.FIRSTNAME, '') || ' ' || COALESCE(H.LASTNAME, '') AS FULLNAME, "
+        "COALESCE(H.CITY, '') || ', ' || COALESCE(H.STATE, '') || '  ' || COALESCE(H.ZIP, '') AS CSZ "
+        "FROM HOUSEHOLD H WHERE H.STATUS IN ('A', 'I', 'P') ORDER BY H.LASTNAME, H.FIRSTNAME, H.ENTITYNAME");
 }
 
 QString AccountNavigation::PolicySummarySql(bool deleted)
@@ -106,10 +106,15 @@ QString AccountNavigation::PolicySummarySql(bool deleted)
 
 QString AccountNavigation::BrowseSql(bool deleted)
 {
-    return QStringLiteral("SELECT PK_ID, LASTNAME, FIRSTNAME, ENTITYNAME, ADDRESS1, ADDRESS2, "
-                          "COALESCE(CITY, '') || ', ' || COALESCE(STATE, '') || '  ' || COALESCE(ZIP, '') AS CSZ "
-                          "FROM HOUSEHOLD WHERE STATUS IN %1 ORDER BY LASTNAME, FIRSTNAME, ENTITYNAME")
-        .arg(deleted ? QStringLiteral("('D', 'E', 'F')") : QStringLiteral("('A', 'I', 'P')"));
+    if (deleted)
+        return QStringLiteral(
+            "SELECT PK_ID, LASTNAME, FIRSTNAME, ENTITYNAME, ADDRESS1, ADDRESS2, "
+            "COALESCE(CITY, '') || ', ' || COALESCE(STATE, '') || '  ' || COALESCE(ZIP, '') AS CSZ "
+            "FROM HOUSEHOLD WHERE STATUS IN ('D', 'E', 'F') ORDER BY LASTNAME, FIRSTNAME, ENTITYNAME");
+    return QStringLiteral(
+        "SELECT PK_ID, LASTNAME, FIRSTNAME, ENTITYNAME, ADDRESS1, ADDRESS2, "
+        "COALESCE(CITY, '') || ', ' || COALESCE(STATE, '') || '  ' || COALESCE(ZIP, '') AS CSZ "
+        "FROM HOUSEHOLD WHERE STATUS IN ('A', 'I', 'P') ORDER BY LASTNAME, FIRSTNAME, ENTITYNAME");
 }
 
 QString AccountNavigation::ActivityLogReportSql()

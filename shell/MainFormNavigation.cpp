@@ -276,8 +276,10 @@ void TMainForm::Action_BrowseExecute()
         ~Finally()
         {
             try {
-                SetRegistryData(rrUser, QString::fromLatin1(RunTimeOptions), QStringLiteral("Browse Default"),
-                                dialog.cboSearchFields->currentIndex(), rdInteger);
+                // Nothing was chosen when the list could not even be read.
+                if (dialog.cboSearchFields->currentIndex() >= 0)
+                    SetRegistryData(rrUser, QString::fromLatin1(RunTimeOptions), QStringLiteral("Browse Default"),
+                                    dialog.cboSearchFields->currentIndex(), rdInteger);
             } catch (const std::exception &) {
                 // A settings file that cannot be written costs only the choice.
             }

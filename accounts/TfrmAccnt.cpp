@@ -215,6 +215,7 @@ TfrmAccnt::TfrmAccnt(TDM &dm, TMainForm *mainForm, shell::ScreenOpener *screenOp
     cxSplitter1->setChildrenCollapsible(false);
     pnlMain = new QWidget(cxSplitter1);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    pnlMain->setAutoFillBackground(true);
     auto *mainRow = new QHBoxLayout(pnlMain);
     mainRow->setContentsMargins(0, 0, 0, 0);
     buildAccountBlock();
@@ -243,6 +244,8 @@ TfrmAccnt::TfrmAccnt(TDM &dm, TMainForm *mainForm, shell::ScreenOpener *screenOp
     cxSplitter1->setStretchFactor(1, 1);
     cxSplitter1->handle(1)->setToolTip(QStringLiteral("Use mouse to reposition, or click to expand/contract."));
     column->addWidget(cxSplitter1, 1);
+    // The live accounts' colour, which the deleted accounts' red replaces.
+    setMainPanelColour(TMainForm::livePanelColour());
 
     // Takes the focus so that no data control is in edit when the screen
     // becomes active; one pixel wide, out of the way.
@@ -935,7 +938,7 @@ void TfrmAccnt::EnableNavigator(bool enabled)
     for (const char *name : {"File1", "Edit1", "Admin1", "Marketing1", "Reports1", "ToolsSettings1", "Window1", "Help1"})
         if (QMenu *m = mainWindow()->menu(QLatin1String(name)))
             m->menuAction()->setEnabled(enabled);
-    if (QAction *deleted = mainWindow()->menuItem(QStringLiteral("mnuViewDeletedAccounts")))
+    if (QAction *deleted = mainWindow()->menuItem(QStringLiteral("mnuUndelete")))
         deleted->setEnabled(enabled);
     if (auto *campaigns = mainWindow()->findChild<QAction *>(QStringLiteral("mnuCampaignsCreateorEditCampaigns1")))
         campaigns->setEnabled(true);
@@ -1056,6 +1059,52 @@ void TfrmAccnt::showStatusAlarm(bool alarm)
         setColours(cboAccntStatus, Qt::red, Qt::white);
     else
         cboAccntStatus->setPalette(QPalette());
+}
+
+void TfrmAccnt::setFilterLook(const QColor &background, const QColor &text, bool bold, bool topPanelParentBackground)
+{
+    if (topPanelParentBackground) {
+        cboAccntStatus->setPalette(QPalette());
+        pnlTopCommonFields->setAutoFillBackground(false);
+    } else {
+        setColours(cboAccntStatus, background, text);
+    }
+    QFont f = cboAccntStatus->font();
+    f.setBold(bold);
+    cboAccntStatus->setFont(f);
+}
+
+void TfrmAccnt::setMainPanelColour(const QColor &colour)
+{
+    for (QWidget *panel : {pnlMain, pnlAccountInfoContainer}) {
+        QPalette p = panel->palette();
+        p.setColor(QPalette::Window, colour);
+        panel->setPalette(p);
+    }
+    if (mmoCurrentBirthdays->toPlainText().isEmpty())
+        setColours(mmoCurrentBirthdays, colour, Qt::black);
+}
+
+void TfrmAccnt::setDeletedStatusEntries(bool shown)
+{
+    const QSignalBlocker block(cboAccntStatus);
+    if (shown && cboAccntStatus->count() == 3) {
+        cboAccntStatus->addItem(QStringLiteral("Deleted Active"), QStringLiteral("D"));
+        cboAccntStatus->addItem(QStringLiteral("Deleted Inactive"), QStringLiteral("E"));
+        cboAccntStatus->addItem(QStringLiteral("Deleted Prospect"), QStringLiteral("F"));
+    } else if (!shown) {
+        while (cboAccntStatus->count() > 3)
+            cboAccntStatus->removeItem(cboAccntStatus->count() - 1);
+    }
+    m_binder->refresh();
+}
+
+void TfrmAccnt::repaintStatusCountLabels()
+{
+    refreshRowControls();
+    for (const char *name : {"lblAA", "lblAI", "lblAP"})
+        if (QWidget *label = findChild<QWidget *>(QLatin1String(name)))
+            label->repaint();
 }
 
 void TfrmAccnt::setPhotoSizePanel(const QString &text, bool alert)
@@ -1413,6 +1462,32 @@ TfrmAccnt *CreateAccountScreen(TDM &dm, TMainForm &mainForm, shell::ScreenOpener
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         sub->show();
     }
+    // The main window's account views (filter, deleted accounts) change the
+    // screen through these.
+    mainForm.setAccountScreenCaption = [](const QString &caption) {
+        if (frmAccnt)
+            frmAccnt->setWindowTitle(caption);
+    };
+    mainForm.setAccountStatusBoxLook = [](const TMainForm::StatusBoxLook &look) {
+        if (frmAccnt)
+            frmAccnt->setFilterLook(look.background, look.text, look.bold, look.topPanelParentBackground);
+    };
+    mainForm.setAccountPanelColour = [](const QColor &colour) {
+        if (frmAccnt)
+            frmAccnt->setMainPanelColour(colour);
+    };
+    mainForm.setDeletedStatusEntries = [](bool shown) {
+        if (frmAccnt)
+            frmAccnt->setDeletedStatusEntries(shown);
+    };
+    mainForm.repaintStatusCountLabels = [] {
+        if (frmAccnt)
+            frmAccnt->repaintStatusCountLabels();
+    };
+    mainForm.showAccountScreen = [screens] {
+        if (screens)
+            screens->CreateMDIchildren(shell::fmAccnt);
+    };
     mainForm.addCloseQueryHook([] {
         if (frmAccnt)
             frmAccnt->FormCloseQuery();

@@ -101,6 +101,14 @@ public:
     void CalcAnnualPremiun();
     // The status box in alarm colours (red, white text) or the normal ones.
     void showStatusAlarm(bool alarm);
+    // What the main window's account views change here: the status box's
+    // look under an account filter, the main panel's colour (red for the
+    // deleted accounts), the three statuses of deleted accounts in the status
+    // box, the policy-count labels.
+    void setFilterLook(const QColor &background, const QColor &text, bool bold, bool topPanelParentBackground);
+    void setMainPanelColour(const QColor &colour);
+    void setDeletedStatusEntries(bool shown);
+    void repaintStatusCountLabels();
     bool statusAlarmShown() const { return m_statusAlarm; }
     // The member photo's size panel.
     void setPhotoSizePanel(const QString &text, bool alert);

@@ -224,6 +224,7 @@ void TDM::InitializeGlobalVariables()
     Session.AddingAccount = false;
     Session.ShutdownWarningShown = false;
     Session.ShowingDeletedAccounts = false;
+    Session.DeletedAccountsShown = false;
     Settings.XDateReminderMonth = DefaultXDateReminderMonth();
     Session.SessionMachineName = zqx::GetComputerName();
     Session.WindowsUserName = zqx::GetWindowsUserName();

@@ -121,7 +121,11 @@ struct TSessionGlobals
     QString ProgramVersion;
     QString ActivityLogEvent;
     bool AddingAccount = false;
+    // The account list shows hidden (deleted) accounts instead of live ones.
     bool ShowingDeletedAccounts = false;
+    // That view is on and holds at least one account: only then may hidden
+    // policies be restored.
+    bool DeletedAccountsShown = false;
     bool ShutdownWarningShown = false;
     QDate CarrierListCutoverDate;
     // One "user id=stored password value" line per user.

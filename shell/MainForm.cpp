@@ -13,6 +13,7 @@
 #include "shell/SideBar.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBoxLayout>
 #include <QFileInfo>
 #include <QListWidget>
@@ -177,6 +178,8 @@ TMainForm::TMainForm(TDM &dm, QWidget *parent)
     // calendar is not reachable here, so every value opens the built-in one.
     setActionHandler(QStringLiteral("Action_Calendar"), [this] { openScreen(CalendarScreenId); });
 
+    buildNavigation();
+
     auto *reminder = new QTimer(this);
     reminder->setObjectName(QStringLiteral("ReminderTimer"));
     reminder->setInterval(120000);
@@ -280,6 +283,7 @@ void TMainForm::buildMenus()
     for (int i = 1; i <= 6; ++i) {
         QAction *mru = file->addAction(QStringLiteral("MRU"));
         mru->setObjectName(QStringLiteral("MRU%1").arg(i));
+        mru->setProperty("tag", i);
         mru->setVisible(false);
     }
     file->addSeparator();
@@ -305,6 +309,32 @@ void TMainForm::buildMenus()
     shared(view, "Action_ViewInterofficeMessage");
     QMenu *webs = view->addMenu(QStringLiteral("Carrier Websites"));
     webs->setObjectName(QStringLiteral("mnuWebs"));
+    view->addSeparator();
+    QMenu *filter = view->addMenu(QStringLiteral("Filter Accounts"));
+    filter->setObjectName(QStringLiteral("mnuFilterAccounts"));
+    m_filterGroup = new QActionGroup(this);
+    m_filterGroup->setExclusive(true);
+    struct FilterItem
+    {
+        const char *name;
+        const char *caption;
+        const char *shortcut;
+    };
+    constexpr FilterItem filterItems[] = {
+        {"mnuAccountFilter1", "All Accounts   (no filter)", "Ctrl+Alt+E"},
+        {"mnuAccountFilter2", "Active Accounts Only", "Ctrl+Alt+A"},
+        {"mnuAccountFilter3", "Inactive Accounts Only", ""},
+        {"mnuAccountFilter4", "Prospect Accounts Only", ""},
+    };
+    int filterTag = 0;
+    for (const FilterItem &f : filterItems) {
+        QAction *a = item(filter, f.name, f.caption, f.shortcut, true);
+        a->setData(++filterTag);
+        m_filterGroup->addAction(a);
+    }
+    menuItem(QStringLiteral("mnuAccountFilter1"))->setChecked(true);
+    item(view, "mnuUndelete", "View Deleted Accounts (Allows undeleting)");
+    item(view, "Map1", "Map", "Ctrl+Alt+M");
     view->addSeparator();
     item(view, "mnuShowMemberPhoto", "Show Member Photo", "", true)->setChecked(true);
     item(view, "mnuShowTaskFollowup", "Show Task Follow-up Notices", "", true);
@@ -419,14 +449,9 @@ void TMainForm::QuickMessage(const QString &text)
     ZQXTaskDlg(text, mtError, tcbOk);
 }
 
-void TMainForm::LogPhoneCall()
-{
-    runAction(QStringLiteral("Action_CallLog"));
-}
-
 void TMainForm::UndeletePolicies(const QString &table)
 {
-    if (!DeletedAccountsShown)
+    if (!Session.DeletedAccountsShown)
         return;
     const QString name = table.trimmed().toUpper();
     Dataset &account = *m_dm.qHousehold;

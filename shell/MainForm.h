@@ -2,15 +2,18 @@
 #include "core/SessionState.h"
 #include "core/ui/LoginDialog.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <exception>
 #include <functional>
 
 class QAction;
+class QActionGroup;
 class QDialog;
 class QLabel;
 class QMdiArea;
@@ -19,6 +22,7 @@ class QTimer;
 
 namespace zqx {
 
+class Dataset;
 class TDM;
 class TMainStatusBar;
 class TRibbon;
@@ -135,18 +139,103 @@ public:
     // ---- the account screen's requests (the shell knows the screen only
     // through these)
 
-    // The deleted-accounts view is on: only then do hidden policies come back.
-    bool DeletedAccountsShown = false;
     // Offers the current account's hidden policies of one policy table (named
     // from UndeletablePolicyTables(), any case) in a check list and restores
     // the ticked ones; then refreshes that line's datasets and writes the
-    // audit row. Nothing unless DeletedAccountsShown. Failures are shown.
+    // audit row. Nothing unless the deleted view holds accounts (Session.DeletedAccountsShown). Failures are shown.
     void UndeletePolicies(const QString &table);
-    // The phone call log (Ctrl+Shift+P): the "Call Log" command.
-    void LogPhoneCall();
     // Runs when the window's close has been accepted, before the window
     // saves its own settings: the account screen stores its own there.
     void addCloseQueryHook(std::function<void()> hook) { m_closeQueryHooks.append(std::move(hook)); }
+
+    // ---- account navigation (MainFormNavigation.cpp). Each command
+    // catches its own errors and shows them; none leaves qHousehold with its
+    // controls disabled.
+    void Action_Nav_FirstExecute();
+    void Action_Nav_PriorExecute();
+    void Action_Nav_NextExecute();
+    void Action_Nav_LastExecute();
+    // Needs the right bNew; inserts a new account row (AddingAccount meanwhile).
+    void Action_Nav_NewExecute();
+    void Action_Nav_PostExecute();
+    // Needs the right bDelete; asks, then hides the account (live view, with
+    // an audit row) or purges it (deleted view, then the full refresh).
+    void Action_Nav_DeleteExecute();
+    // The full refresh: the account list, its details one by one (a failure
+    // names its step and the next still runs), the policy counters.
+    void Action_NavRefreshExecute();
+    // The light refresh of the File menu: accounts, members, policy summary,
+    // tasks.
+    void RefreshData1Click();
+    // Shift+F4: the browse list of the accounts (or of the deleted ones).
+    void Action_BrowseExecute();
+    // The recent accounts MRU1..MRU6: filled from the settings at start,
+    // the current account recorded after a search, a click moves there.
+    void RestoreMRUs();
+    void RefreshMRUs();
+    void MRUClick(int tag);
+    // The account keys of MRU1..MRU6 (index 0 is MRU1); 0 when unused.
+    std::array<qint64, 6> RecentAccountKeys{};
+    // View > "Filter Accounts": tag 1 all, 2 active, 3 inactive, 4 prospect.
+    void mnuAccountFilter1Click(int tag);
+    // The tag of the checked filter item.
+    int accountFilterTag() const;
+    // View > the deleted-accounts view on or off.
+    void mnuUndeleteClick();
+    // F10: the current account's activity log, printed.
+    void Action_Log_ViewExecute();
+    // Rebuilds the data module's PhoneLookupList.
+    void LoadPhoneLogLookup();
+    // Opens or raises the phone-log window (showCallLog).
+    void LogPhoneCall();
+    // The map of the current account's address in the user's map service.
+    void Map1Click();
+    // Pops up the carrier web-site menu mnuURLs at the mouse.
+    void ActionCarrierURLExecute();
+    // Accounts with that status; 0 when the count fails.
+    int CountByStatus(const QString &status) const;
+
+    // ---- what the account screen and other windows fill in; each does
+    // nothing (or says the feature is not there yet) until it is set.
+    // The account screen's caption.
+    std::function<void(const QString &caption)> setAccountScreenCaption;
+    // The look of the account screen's status box under an account filter.
+    struct StatusBoxLook
+    {
+        QColor background;
+        QColor text;
+        bool bold = false;
+        // The top panel shows its parent's background (no filter).
+        bool topPanelParentBackground = false;
+    };
+    std::function<void(const StatusBoxLook &look)> setAccountStatusBoxLook;
+    // The main panel's colour; the info panel takes it too, and so does the
+    // birthday box while it is empty.
+    std::function<void(const QColor &colour)> setAccountPanelColour;
+    // True: when the status box has exactly its three live entries, add
+    // "D" "Deleted Active", "E" "Deleted Inactive", "F" "Deleted Prospect";
+    // false: remove those three again.
+    std::function<void(bool shown)> setDeletedStatusEntries;
+    // Repaints the account screen's status-count labels lblAA, lblAI, lblAP.
+    std::function<void()> repaintStatusCountLabels;
+    // Brings the account screen to the front (before the find dialog).
+    std::function<void()> showAccountScreen;
+    // Prints the activity-log report over the open qRptActLog; by default
+    // tells the user the report is not available yet.
+    std::function<void(Dataset &report)> printActivityLog;
+    // Opens or raises the phone-log window; by default tells the user it is
+    // not available yet.
+    std::function<void()> showCallLog;
+    // Opens a web address; BrowseURL by default.
+    std::function<bool(const QString &url)> browseUrl;
+
+    // The deleted view's and the live view's main-panel colours.
+    static QColor deletedPanelColour() { return QColor(255, 9, 9); }
+    static QColor livePanelColour() { return QColor(255, 255, 191); }
+    // The status box's look for a filter tag (1..4).
+    static StatusBoxLook statusBoxLookFor(int tag);
+    // The account screen's caption for a filter tag (1..4).
+    static QString filterCaptionFor(int tag);
 
     // ---- closing
     bool FormCloseQuery();
@@ -164,6 +253,9 @@ private:
     void buildMenus();
     void buildRibbon();
     void buildSideBar();
+    void buildNavigation();
+    void setDeletedView(bool on);
+    void restoreLiveForms();
     void FormShow();
     void FormActivate();
     void runAction(const QString &name);
@@ -195,6 +287,8 @@ private:
     QTimer *m_rdpCloseTimer = nullptr;
     QPointer<QDialog> m_reconnectDialog;
     QLabel *m_reconnectLabel = nullptr;
+    QActionGroup *m_filterGroup = nullptr;
+    int m_filterTag = 1; // the filter the account list was last read with
     QImage m_wallpaper;
     bool m_wallpaperShown = true;
     bool m_shownOnce = false;

@@ -253,6 +253,7 @@ void TMainForm::FormShow()
 
     OpenRemainingTables();
     WriteLog(QStringLiteral("MainForm: Child tables opened"));
+    RestoreMRUs();
 
     WriteLog(QStringLiteral("Main Form Show: Getting Tool Tips switch from Registry"));
     const QVariant tips = runtimeOption(QStringLiteral("ShowTips"));
@@ -272,6 +273,7 @@ void TMainForm::FormShow()
 
     WriteLog(QStringLiteral("Main Form Show: Restore Window State."));
     RestoreWindowState();
+    LoadPhoneLogLookup();
 
     WriteLog(QStringLiteral("MainForm: Form Show successful"));
     if (hideSplash)

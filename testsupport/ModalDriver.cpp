@@ -8,7 +8,13 @@
 namespace zqx::test {
 
 ModalDriver::ModalDriver(Action action, int safetyTimeoutMs)
+    : ModalDriver(Once, std::move(action), safetyTimeoutMs)
+{
+}
+
+ModalDriver::ModalDriver(Mode mode, Action action, int safetyTimeoutMs)
     : m_action(std::move(action))
+    , m_mode(mode)
 {
     m_poll.setInterval(5);
     connect(&m_poll, &QTimer::timeout, this, &ModalDriver::poll);
@@ -37,8 +43,14 @@ void ModalDriver::poll()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
-    m_poll.stop();
+    // The same window still up after the action is not a new one.
+    if (m_mode == EveryModal && modal == m_last)
+        return;
+    if (m_mode == Once)
+        m_poll.stop();
+    m_last = modal;
     m_acted = true;
+    ++m_times;
     m_action(modal);
 }
 

@@ -21,9 +21,16 @@ class ModalDriver : public QObject
 public:
     using Action = std::function<void(QWidget *modal)>;
 
+    // Once: the next modal window only. EveryModal: each one that comes up
+    // while the driver lives (a command that asks several times).
+    enum Mode { Once, EveryModal };
+
     explicit ModalDriver(Action action, int safetyTimeoutMs = 10000);
+    ModalDriver(Mode mode, Action action, int safetyTimeoutMs = 10000);
 
     bool acted() const { return m_acted; }
+    // How many modal windows the action ran on.
+    int times() const { return m_times; }
     bool timedOut() const { return m_timedOut; }
 
     // The first button of the widget whose text, without mnemonic ampersands, is text.
@@ -34,6 +41,9 @@ private:
     void giveUp();
 
     Action m_action;
+    Mode m_mode = Once;
+    int m_times = 0;
+    QPointer<QWidget> m_last;
     QTimer m_poll;
     QTimer m_safety;
     bool m_acted = false;

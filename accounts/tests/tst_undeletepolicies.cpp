@@ -4,9 +4,13 @@
 #include "core/Errors.h"
 #include "core/PolicyUndelete.h"
 #include "core/SessionState.h"
+#include "accounts/TfrmAccnt.h"
 #include "core/ui/TdlgRadioOrCheck.h"
 #include "shell/MainForm.h"
+#include "shell/ScreenOpener.h"
 
+#include <QComboBox>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -75,7 +79,7 @@ private Q_SLOTS:
         grUser.ProducerCode = QStringLiteral("HSH");
         QVERIFY(f.dm->qHousehold->locate(QStringLiteral("PK_ID"), 2));
         TMainForm form(*f.dm);
-        form.DeletedAccountsShown = deletedShown;
+        Session.DeletedAccountsShown = deletedShown;
 
         QStringList shown;
         QString caption;
@@ -120,7 +124,7 @@ private Q_SLOTS:
         DM = f.dm.get();
         QVERIFY(f.dm->qHousehold->locate(QStringLiteral("PK_ID"), 2));
         TMainForm form(*f.dm);
-        form.DeletedAccountsShown = true;
+        Session.DeletedAccountsShown = true;
         ModalDriver cancel([](QWidget *modal) {
             if (auto *dialog = qobject_cast<TdlgRadioOrCheck *>(modal)) {
                 dialog->CheckBoxes->item(0)->setCheckState(Qt::Checked);
@@ -131,6 +135,67 @@ private Q_SLOTS:
         QVERIFY(cancel.acted());
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT STATUS FROM DETA WHERE PK_ID = 102")).toString(), QStringLiteral("D"));
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM DATABASE_EVENT_HISTORY")).toInt(), 0);
+        DM = nullptr;
+    }
+
+    // The whole road: the deleted view turns the account screen red with the
+    // deleted statuses; making the account active again there offers its
+    // hidden policies of every line, the financial one included; the live
+    // view brings the screen back.
+    void deletedViewUndeletesThroughTheStatusBox()
+    {
+        ResetSessionState();
+        AccountsFixture f;
+        QVERIFY(f.ok && f.dm);
+        QVERIFY(f.db.exec(QStringLiteral("INSERT INTO DETINVEST (PK_ID, FK_ID, STATUS, CONTRACT_NUM, PRODUCTPROVIDER) "
+                                         "VALUES (401, 5, 'E', '\u00BBFN-5', 'Northfield Funds')")));
+        DM = f.dm.get();
+        TMainForm form(*f.dm);
+        shell::ScreenOpener opener(form.mdiArea(), [] { return 100; });
+        accounts::TfrmAccnt *screen = accounts::CreateAccountScreen(*f.dm, form, opener);
+        QVERIFY(screen);
+        auto *status = screen->findChild<QComboBox *>(QStringLiteral("cboAccntStatus"));
+        auto *panel = screen->findChild<QWidget *>(QStringLiteral("pnlMain"));
+        QCOMPARE(status->count(), 3);
+
+        form.mnuUndeleteClick();
+        QVERIFY(Session.DeletedAccountsShown);
+        QCOMPARE(f.dm->qHousehold->field(QStringLiteral("PK_ID")).asInteger(), 5);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("DELETED ACCOUNT"));
+        QCOMPARE(panel->palette().color(QPalette::Window), TMainForm::deletedPanelColour());
+        QCOMPARE(status->count(), 6);
+        QCOMPARE(status->currentText(), QStringLiteral("Deleted Active"));
+
+        QStringList offered;
+        ModalDriver tickAll(
+            ModalDriver::EveryModal, [&](QWidget *modal) {
+                auto *dialog = qobject_cast<TdlgRadioOrCheck *>(modal);
+                if (!dialog)
+                    return;
+                for (int i = 0; i < dialog->CheckBoxes->count(); ++i) {
+                    offered << dialog->CheckBoxes->item(i)->text();
+                    dialog->CheckBoxes->item(i)->setCheckState(Qt::Checked);
+                }
+                dialog->btnOK->click();
+            });
+        status->setCurrentIndex(0);
+        emit status->activated(0);
+        QCOMPARE(tickAll.times(), 2);
+        QCOMPARE(offered, (QStringList{QStringLiteral("Policy PA-DEAD: [A] - "),
+                                       QStringLiteral("Policy \u00BBFN-5: [I] - Northfield Funds")}));
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT STATUS FROM HOUSEHOLD WHERE PK_ID = 5")).toString(), QStringLiteral("A"));
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT STATUS || '|' || POLNUM FROM DETA WHERE PK_ID = 101")).toString(),
+                 QStringLiteral("A|PA-DEAD"));
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT STATUS || '|' || CONTRACT_NUM FROM DETINVEST WHERE PK_ID = 401"))
+                     .toString(),
+                 QStringLiteral("I|FN-5"));
+
+        form.mnuUndeleteClick();
+        QVERIFY(!Session.DeletedAccountsShown);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("ACCOUNT"));
+        QCOMPARE(panel->palette().color(QPalette::Window), TMainForm::livePanelColour());
+        QCOMPARE(status->count(), 3);
+        delete screen;
         DM = nullptr;
     }
 

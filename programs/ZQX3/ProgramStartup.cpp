@@ -5,6 +5,8 @@
 #include "accounts/TfrmAccnt.h"
 #include "shell/ScreenOpener.h"
 #include "shell/MainForm.h"
+#include "shell/MainStatusBar.h"
+#include "shell/Zoom.h"
 #include "shell/ShellWiring.h"
 #include "core/ReportDataModule.h"
 #include "core/SessionState.h"
@@ -148,9 +150,17 @@ void ProgramStartup::createMainForm()
     setMainWindow(form);
     m_opener = shell::attachShell(*form).opener;
     form->setActionHandler(QStringLiteral("Action_FindAccount"), [form] {
-        // No account filter exists yet, so the list always holds every live account.
-        TdlgFindAccount dialog(*DM, false, form);
-        dialog.exec();
+        if (form->showAccountScreen)
+            form->showAccountScreen();
+        {
+            TdlgFindAccount dialog(*DM, form->accountFilterTag() != 1, form);
+            dialog.setClearAccountFilter([form] { form->mnuAccountFilter1Click(1); });
+            const int zoom = shell::NormalizedZoomFactor(form->statusBarPanels()->Tag());
+            if (zoom != 100)
+                shell::ScaleFromDesign(&dialog, zoom);
+            dialog.exec();
+        }
+        form->RefreshMRUs();
     });
     form->setSplashText = [this](const QString &text) {
         if (m_splash)

@@ -46,6 +46,15 @@ void ModalDriver::poll()
     // The same window still up after the action is not a new one.
     if (m_mode == EveryModal && modal == m_last)
         return;
+    // Keys and focus changes reach only the active window; on a busy machine
+    // activation lags behind showing, so wait for it a while (not forever:
+    // a window that never becomes active is still driven).
+    if (!modal->isActiveWindow() && m_waitedForActivation < 40) {
+        if (m_waitedForActivation++ == 0)
+            modal->activateWindow();
+        return;
+    }
+    m_waitedForActivation = 0;
     if (m_mode == Once)
         m_poll.stop();
     m_last = modal;

@@ -43,6 +43,7 @@ private:
     Action m_action;
     Mode m_mode = Once;
     int m_times = 0;
+    int m_waitedForActivation = 0;
     QPointer<QWidget> m_last;
     QTimer m_poll;
     QTimer m_safety;

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 
 #include "core/AccountRules.h"
+#include "core/ActivityLogRules.h"
 #include "core/Dataset.h"
 #include "core/ListRules.h"
 #include "core/MemberRules.h"
@@ -20,6 +21,7 @@ void TDM::wireRules()
     m_memberRules->install();
     m_listRules->install();
     m_taskRules->install();
+    ActivityLogRules::install(*this);
 }
 
 void TDM::setAccountView(AccountView *view)

@@ -13,9 +13,10 @@ namespace zqx {
 namespace {
 
 // Tables whose rows carry the writer's stamp: the account, its members and
-// work, the users, and the policies with every child record.
+// work, the users, and the policies with every child record. The activity
+// log stamps its rows in its own rule, which never stops a post.
 const char *const kStampedDatasets[] = {
-    "qHousehold", "qMembers", "qProducers", "qPending", "qPendGrid", "qActLog", "qClaims", "qEmailFiles",
+    "qHousehold", "qMembers", "qProducers", "qPending", "qPendGrid", "qClaims", "qEmailFiles",
     "qAuto", "qFire", "qBoat", "qComm", "qEquake", "qHealth", "qLife", "qSurp", "qUmb", "qFlood", "qWC", "qFin",
     "qVeh", "qAend", "qFend", "qSPP", "qBend", "qCend", "qWC_CL", "qCLoc", "qCveh", "qCequip", "qCondo", "qCDrv",
     "qCHoldr", "qFHoldr", "qWHoldr", "qBHoldr", "qAHoldr", "qUHoldr", "qWLocs", "qWend", "qPmtInfo", "qPmtPols",

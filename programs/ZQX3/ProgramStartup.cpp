@@ -1,7 +1,9 @@
 #include "ProgramStartup.h"
 
 #include "core/DataModule.h"
+#include "accounts/ActivityLogHooks.h"
 #include "accounts/TdlgFindAccount.h"
+#include "accounts/TdlgLogSelector.h"
 #include "accounts/TfrmAccnt.h"
 #include "shell/ScreenOpener.h"
 #include "shell/MainForm.h"
@@ -10,6 +12,7 @@
 #include "shell/ShellWiring.h"
 #include "core/ReportDataModule.h"
 #include "core/SessionState.h"
+#include "core/TaskHelperHooks.h"
 #include "core/TraceLog.h"
 #include "core/ui/Flash.h"
 #include "core/ui/FormHelpers.h"
@@ -23,6 +26,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QSqlDatabase>
 #include <QTimer>
 
@@ -162,6 +167,7 @@ void ProgramStartup::createMainForm()
         }
         form->RefreshMRUs();
     });
+    wireActivityLog(*form);
     form->setSplashText = [this](const QString &text) {
         if (m_splash)
             m_splash->setProgressText(text);
@@ -174,6 +180,35 @@ void ProgramStartup::createMainForm()
         Session.AppCanRun = false;
     else
         benchMarker("main-window-ready");
+}
+
+// The activity log's dialogs: the entry dialog for the helpers and F9, the
+// report selector under Reports.
+void ProgramStartup::wireActivityLog(TMainForm &form)
+{
+    QPointer<TMainForm> main(&form);
+    auto zoom = [main] { return main ? shell::NormalizedZoomFactor(main->statusBarPanels()->Tag()) : 100; };
+    m_activityLogHooks = std::make_unique<accounts::ActivityLogHooks>(*DM, zoom);
+    setTaskHelperHooks(m_activityLogHooks.get());
+    form.setActionHandler(QStringLiteral("Action_Log_New_Execute"), [main, zoom] {
+        QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
+        const QString screen = active && active->widget() ? active->widget()->objectName() : QString();
+        accounts::NewActivityLogEntry(*DM, screen, zoom());
+    });
+    if (QMenu *reports = form.menu(QStringLiteral("Reports1"))) {
+        QAction *item = reports->addAction(QStringLiteral("Activity Log"));
+        item->setObjectName(QStringLiteral("mnuReportActLogSelectByCriteria1"));
+        QObject::connect(item, &QAction::triggered, main, [main] {
+            if (!grUser.bReportsService) {
+                TMainForm::PermissionDenied();
+                return;
+            }
+            accounts::RunActivityLogReportSelector(*DM, main, [main] {
+                if (main)
+                    main->action(QStringLiteral("Action_Log_View"))->trigger();
+            });
+        });
+    }
 }
 
 void ProgramStartup::processMessages()
@@ -231,6 +266,8 @@ void ProgramStartup::finish()
     const int ended = platform::ProcessLauncher::endCompanions();
     if (ended > 0)
         WriteLog(QStringLiteral("Companion programs ended: %1").arg(ended));
+    setTaskHelperHooks(nullptr);
+    m_activityLogHooks.reset();
     freeDataModule();
     freeMainForm();
     m_splash.reset();

@@ -21,6 +21,11 @@ class SingleInstance;
 // The main program's windows and objects for each start-up step. The main
 // window is, for now, a plain frame with an MDI area; the account screen and
 // the shared grid and list dialogs join it as they are built.
+class TMainForm;
+namespace accounts {
+class ActivityLogHooks;
+}
+
 class ProgramStartup : public StartupHost
 {
 public:
@@ -55,6 +60,7 @@ public:
     int runMessageLoop() override;
 
 private:
+    void wireActivityLog(TMainForm &form);
     void bringMainWindowForward();
 
     QStringList m_arguments;
@@ -64,6 +70,7 @@ private:
     std::unique_ptr<platform::SingleInstance> m_instance;
     QPointer<QMainWindow> m_mainForm;
     QPointer<shell::ScreenOpener> m_opener;
+    std::unique_ptr<accounts::ActivityLogHooks> m_activityLogHooks;
 };
 
 } // namespace zqx

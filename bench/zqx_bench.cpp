@@ -1,6 +1,8 @@
 // The benchmarks: prints, for each database given, every figure beside the
 // same work done by the nearest floor in the same run, then how the figures
-// grew from the smallest database to the largest. See bench/README.md.
+// grew from the smallest database to the largest. Each database gets the
+// program's schema upgrade first, as its first start would. See
+// bench/README.md.
 //
 //   zqx_bench [--quick] [--repeat N] <database file> [<database file> ...]
 //   zqx_bench --memory-child dataset|floor <database file>     (used by itself)
@@ -9,6 +11,8 @@
 #include "StartupBench.h"
 
 #include "core/DatasetError.h"
+#include "core/MessageService.h"
+#include "core/SchemaUpgrader.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -34,6 +38,17 @@ QString cpuName()
                 return QString::fromLatin1(line.mid(line.indexOf(':') + 1)).trimmed();
     return QStringLiteral("unknown CPU");
 }
+
+// The schema upgrade's messages, answered with OK: nothing waits for a person.
+class StderrMessages : public zqx::MessageService
+{
+protected:
+    int present(const zqx::MessageRequest &request) override
+    {
+        std::fprintf(stderr, "message: %s | %s\n", qPrintable(request.caption), qPrintable(request.text));
+        return zqx::mrOk;
+    }
+};
 
 void print(const QString &text)
 {
@@ -69,6 +84,8 @@ int main(int argc, char **argv)
               .arg(QSysInfo::prettyProductName(), QString::fromLatin1(qVersion()),
                    qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"))));
 
+    StderrMessages messages;
+    zqx::setMessageService(&messages);
     QList<Run> runs;
     int status = 0;
     for (const QString &database : std::as_const(args)) {
@@ -83,12 +100,19 @@ int main(int argc, char **argv)
                 QSqlDatabase::removeDatabase(connection);
                 continue;
             }
+            // The file as the program's first start leaves it: the schema
+            // upgrade runs once here, so no timed start includes it.
+            {
+                QSqlDatabase db = QSqlDatabase::database(connection, false);
+                zqx::ModifyDatabaseIfNeeded(db);
+            }
             QSqlQuery count(QSqlDatabase::database(connection, false));
             if (count.exec(QStringLiteral("SELECT COUNT(*) FROM HOUSEHOLD")) && count.next())
                 run.accounts = count.value(0).toLongLong();
             count.finish();
             try {
-                run.figures << StartupBench::run(QCoreApplication::applicationDirPath(), database, repeat);
+                run.figures << StartupBench::run(QCoreApplication::applicationDirPath(), connection, database,
+                                                 repeat);
                 run.figures << AccountDatasetBench::timings(connection, repeat);
                 run.figures << AccountDatasetBench::memory(QCoreApplication::applicationFilePath(), database);
             } catch (const zqx::DatasetError &e) {
@@ -105,5 +129,6 @@ int main(int argc, char **argv)
         std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.accounts < b.accounts; });
         print(BenchReport::growth(runs.first(), runs.last()));
     }
+    zqx::setMessageService(nullptr);
     return status;
 }

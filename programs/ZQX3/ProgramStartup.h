@@ -4,13 +4,16 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QMainWindow;
+class QWidget;
 
 namespace zqx {
 
 class TSplash;
+enum class LoginOutcome;
 namespace shell {
 class ScreenOpener;
 }
@@ -32,6 +35,11 @@ public:
     // run's session row, ends the companion programs this instance started
     // (by their process ids), closes the connection and frees everything.
     void finish();
+
+    // Replaces the login window of the main window's start (a harness that
+    // logs in without a person at the keys); empty: the login window.
+    using LoginRunner = std::function<LoginOutcome(TDM &dm, QWidget *parent)>;
+    void setLoginRunner(LoginRunner runner) { m_loginRunner = std::move(runner); }
 
     void setBusyCursor(bool busy) override;
     void initializeApplication() override;
@@ -64,6 +72,7 @@ private:
     std::unique_ptr<platform::SingleInstance> m_instance;
     QPointer<QMainWindow> m_mainForm;
     QPointer<shell::ScreenOpener> m_opener;
+    LoginRunner m_loginRunner;
 };
 
 } // namespace zqx

@@ -101,11 +101,18 @@ int main(int argc, char **argv)
                 continue;
             }
             // The file as the program's first start leaves it: the schema
-            // upgrade runs once here, so no timed start includes it.
+            // upgrade runs once here, so no timed start includes it. Like the
+            // program's administrator pass it has a connection of its own,
+            // closed afterwards, so the measuring connection starts clean.
             {
-                QSqlDatabase db = QSqlDatabase::database(connection, false);
-                zqx::ModifyDatabaseIfNeeded(db);
+                const QString upgrade = QStringLiteral("upgrade");
+                if (AccountDatasetBench::openDatabase(upgrade, database, nullptr)) {
+                    QSqlDatabase db = QSqlDatabase::database(upgrade, false);
+                    zqx::ModifyDatabaseIfNeeded(db);
+                    db.close();
+                }
             }
+            QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
             QSqlQuery count(QSqlDatabase::database(connection, false));
             if (count.exec(QStringLiteral("SELECT COUNT(*) FROM HOUSEHOLD")) && count.next())
                 run.accounts = count.value(0).toLongLong();

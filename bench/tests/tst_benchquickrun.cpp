@@ -1,16 +1,21 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
+#include "core/DatabaseConnection.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 // The generator and the benchmark harness as a user runs them: a small agency
 // made by the generator's command, then the harness in its quick mode over it.
-// Only that they run and print every figure is checked, never how fast.
+// Only that they run and print every figure is checked, never how fast, and
+// that the harness leaves the agency's users as it found them.
 class TestBenchQuickRun : public QObject
 {
     Q_OBJECT
@@ -47,18 +52,38 @@ private slots:
                  qPrintable(out + QString::fromUtf8(bench.readAllStandardError())));
         QVERIFY2(out.contains(QStringLiteral("accounts 1000")), qPrintable(out));
 
-        // Measured figures carry two numbers and a ratio.
-        for (const char *name : {"startup.first_window", "dataset.open_first_row", "dataset.last_row",
-                                 "dataset.moves_1000", "memory.rss_after_open", "memory.peak_rss"}) {
+        // Measured figures carry two numbers and a ratio, the start-up ones
+        // too: the generated users let the program reach its login window,
+        // and the scripted login its main window.
+        for (const char *name : {"startup.first_window", "startup.login_dialog", "startup.main_window_ready",
+                                 "dataset.open_first_row", "dataset.last_row", "dataset.moves_1000",
+                                 "memory.rss_after_open", "memory.peak_rss"}) {
             const QRegularExpression line(QStringLiteral("^%1\\s+\\S+\\s+[0-9.]+\\s+[0-9.]+\\s+[0-9.]+")
                                               .arg(QRegularExpression::escape(QLatin1String(name))),
                                           QRegularExpression::MultilineOption);
             QVERIFY2(line.match(out).hasMatch(), qPrintable(QStringLiteral("%1 missing in:\n%2").arg(name, out)));
         }
-        for (const char *name : {"startup.login_dialog", "startup.main_window_ready"})
-            QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^%1\\s+ms\\s+pending").arg(name),
-                                                     QRegularExpression::MultilineOption)),
-                     qPrintable(out));
+        QVERIFY2(!out.contains(QStringLiteral("pending")), qPrintable(out));
+        // The login window has its goal line; the main window is only reported.
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^startup\\.login_dialog\\s.*<= 1\\.5x floor: (met|MISSED)$"),
+                                                 QRegularExpression::MultilineOption)),
+                 qPrintable(out));
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^startup\\.main_window_ready\\s+ms(\\s+[0-9.]+){3}\\s*$"),
+                                                 QRegularExpression::MultilineOption)),
+                 qPrintable(out));
+        // The bench user's password was only lent for the runs.
+        {
+            QSqlDatabase db = zqx::addFirebirdConnection(QStringLiteral("check"));
+            QVERIFY(zqx::openFirebird(db, database, QStringLiteral("EMBEDDED"), QString(),
+                                      QStringLiteral("SYSDBA"), QString()));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM PRODUCERS WHERE PW IS NOT NULL AND PW <> ''")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
         QVERIFY2(out.contains(QStringLiteral("growth 1000 -> 1000 accounts")), qPrintable(out));
         QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^dataset\\.open_first_row\\s+x[0-9.]+\\s+x[0-9.]+\\s+flat"),
                                                  QRegularExpression::MultilineOption)),

@@ -178,6 +178,15 @@ QHash<QString, double> StartupBench::markerTimes(const QString &program, const Q
     return seen;
 }
 
+QList<Figure> StartupBench::notMeasured(const QString &reason)
+{
+    const QString why = QStringLiteral("not measured: ") + reason;
+    QList<Figure> figures;
+    for (const char *name : {"startup.first_window", "startup.login_dialog", "startup.main_window_ready"})
+        figures << Figure{QString::fromLatin1(name), QStringLiteral("ms"), 0, 0, why};
+    return figures;
+}
+
 QList<Figure> StartupBench::run(const QString &programDir, const QString &connectionName, const QString &database,
                                 int repeat)
 {
@@ -200,7 +209,6 @@ QList<Figure> StartupBench::run(const QString &programDir, const QString &connec
         QDir(home.path()).mkpath(QLatin1String(folder));
     QFile::setPermissions(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    const QString notMeasured = QStringLiteral("not measured: %1");
     bool users = false;
     QString usersError;
     try {
@@ -211,9 +219,16 @@ QList<Figure> StartupBench::run(const QString &programDir, const QString &connec
         usersError = QString::fromUtf8(e.what());
     }
 
-    // ZQX3 is ended at its login window, before any session row exists;
-    // without users only its splash is waited for.
-    const QStringList zqx3Points = users ? QStringList{firstWindow, loginDialog} : QStringList{firstWindow};
+    // Not even to the splash without users: the start would go on to the
+    // administration program before it could be stopped.
+    if (!users)
+        return notMeasured(usersError);
+    Figure firstFigure{QStringLiteral("startup.first_window"), QStringLiteral("ms"), 0, 0, {}};
+    Figure dialogFigure{QStringLiteral("startup.login_dialog"), QStringLiteral("ms"), 0, 0, {}};
+    Figure ready{QStringLiteral("startup.main_window_ready"), QStringLiteral("ms"), 0, 0, {}};
+
+    // ZQX3 is ended at its login window, before any session row exists.
+    const QStringList zqx3Points{firstWindow, loginDialog};
     // Warm-up: the file cache holds both programs and the libraries, and the
     // fresh settings folder has had its first start.
     markerTimes(zqx3, args, env, zqx3Points, Ending::Kill);
@@ -225,34 +240,29 @@ QList<Figure> StartupBench::run(const QString &programDir, const QString &connec
         const QHash<QString, double> a = markerTimes(zqx3, args, env, zqx3Points, Ending::Kill);
         const QHash<QString, double> b = markerTimes(minimal, args, env, {firstWindow}, Ending::Kill);
         firstFailed = !a.contains(firstWindow) || !b.contains(firstWindow);
-        dialogFailed = users && !a.contains(loginDialog);
+        dialogFailed = !a.contains(loginDialog);
         first << a.value(firstWindow);
         dialog << a.value(loginDialog);
         floor << b.value(firstWindow);
     }
-    Figure firstFigure{QStringLiteral("startup.first_window"), QStringLiteral("ms"), median(first), median(floor), {}};
+    firstFigure.value = median(first);
+    firstFigure.floor = median(floor);
     if (firstFailed)
         firstFigure.pending = QStringLiteral("a program did not show its first window");
-    Figure dialogFigure{QStringLiteral("startup.login_dialog"), QStringLiteral("ms"), median(dialog), median(floor), {}};
-    if (!users)
-        dialogFigure.pending = notMeasured.arg(usersError);
-    else if (dialogFailed || firstFailed)
+    dialogFigure.value = median(dialog);
+    dialogFigure.floor = median(floor);
+    if (dialogFailed || firstFailed)
         dialogFigure.pending = QStringLiteral("the program did not show its login window");
 
-    Figure ready{QStringLiteral("startup.main_window_ready"), QStringLiteral("ms"), 0, 0, {}};
-    if (!users) {
-        ready.pending = notMeasured.arg(usersError);
-        return {firstFigure, dialogFigure, ready};
-    }
     BenchUser user(connectionName);
     if (!user.ok()) {
-        ready.pending = notMeasured.arg(user.error());
+        ready.pending = QStringLiteral("not measured: ") + user.error();
         return {firstFigure, dialogFigure, ready};
     }
     QFile secret(home.filePath(QStringLiteral("bench-password")));
     if (!secret.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner)
         || secret.write(user.password().toUtf8()) < 0) {
-        ready.pending = notMeasured.arg(secret.errorString());
+        ready.pending = QStringLiteral("not measured: ") + secret.errorString();
         return {firstFigure, dialogFigure, ready};
     }
     secret.close();

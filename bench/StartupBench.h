@@ -34,6 +34,9 @@ public:
     static QList<Figure> run(const QString &programDir, const QString &connectionName, const QString &database,
                              int repeat);
 
+    // The three figures, not measured for `reason`.
+    static QList<Figure> notMeasured(const QString &reason);
+
     // How a timed process is ended once its last point was seen.
     enum class Ending {
         Kill,        // at once, with every process of its session

@@ -23,6 +23,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 
 using namespace zqx::bench;
@@ -92,6 +93,24 @@ int main(int argc, char **argv)
         Run run;
         run.database = database;
         const QString connection = QStringLiteral("bench");
+        // The file as the program's first start leaves it: the schema
+        // upgrade runs once here, so no timed start includes it. It runs
+        // alone on the file, as the program's administrator pass does, since
+        // some of its steps need to be the only user attached.
+        bool upgraded = false;
+        {
+            const QString upgrade = QStringLiteral("upgrade");
+            if (AccountDatasetBench::openDatabase(upgrade, database, nullptr)) {
+                QSqlDatabase db = QSqlDatabase::database(upgrade, false);
+                try {
+                    upgraded = zqx::SchemaUpgrader(db).run();
+                } catch (const std::exception &e) {
+                    std::fprintf(stderr, "zqx_bench: %s\n", e.what());
+                }
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
         {
             QString error;
             if (!AccountDatasetBench::openDatabase(connection, database, &error)) {
@@ -100,26 +119,17 @@ int main(int argc, char **argv)
                 QSqlDatabase::removeDatabase(connection);
                 continue;
             }
-            // The file as the program's first start leaves it: the schema
-            // upgrade runs once here, so no timed start includes it. Like the
-            // program's administrator pass it has a connection of its own,
-            // closed afterwards, so the measuring connection starts clean.
-            {
-                const QString upgrade = QStringLiteral("upgrade");
-                if (AccountDatasetBench::openDatabase(upgrade, database, nullptr)) {
-                    QSqlDatabase db = QSqlDatabase::database(upgrade, false);
-                    zqx::ModifyDatabaseIfNeeded(db);
-                    db.close();
-                }
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
             QSqlQuery count(QSqlDatabase::database(connection, false));
             if (count.exec(QStringLiteral("SELECT COUNT(*) FROM HOUSEHOLD")) && count.next())
                 run.accounts = count.value(0).toLongLong();
             count.finish();
             try {
-                run.figures << StartupBench::run(QCoreApplication::applicationDirPath(), connection, database,
-                                                 repeat);
+                // A start on a file its upgrade could not finish would stop
+                // at the upgrade's messages.
+                run.figures << (upgraded ? StartupBench::run(QCoreApplication::applicationDirPath(), connection,
+                                                             database, repeat)
+                                         : StartupBench::notMeasured(QStringLiteral(
+                                               "the schema upgrade of the file did not complete")));
                 run.figures << AccountDatasetBench::timings(connection, repeat);
                 run.figures << AccountDatasetBench::memory(QCoreApplication::applicationFilePath(), database);
             } catch (const zqx::DatasetError &e) {

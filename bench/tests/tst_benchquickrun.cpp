@@ -26,6 +26,26 @@ private:
         return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
     }
 
+    // One statement on the file, as its owner.
+    static bool execute(const QString &database, const QString &sql, int *count = nullptr)
+    {
+        bool ok = false;
+        {
+            QSqlDatabase db = zqx::addFirebirdConnection(QStringLiteral("check"));
+            if (zqx::openFirebird(db, database, QStringLiteral("EMBEDDED"), QString(), QStringLiteral("SYSDBA"),
+                                  QString())) {
+                QSqlQuery q(db);
+                ok = q.exec(sql);
+                if (ok && count)
+                    ok = q.next(), *count = q.value(0).toInt();
+                q.finish();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        return ok;
+    }
+
 private slots:
     void generatorAndHarnessRunOnASmallAgency()
     {
@@ -72,20 +92,44 @@ private slots:
                                                  QRegularExpression::MultilineOption)),
                  qPrintable(out));
         // The bench user's password was only lent for the runs.
-        {
-            QSqlDatabase db = zqx::addFirebirdConnection(QStringLiteral("check"));
-            QVERIFY(zqx::openFirebird(db, database, QStringLiteral("EMBEDDED"), QString(),
-                                      QStringLiteral("SYSDBA"), QString()));
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM PRODUCERS WHERE PW IS NOT NULL AND PW <> ''")));
-            QVERIFY(q.next());
-            QCOMPARE(q.value(0).toInt(), 0);
-            q.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        int withPassword = -1;
+        QVERIFY(execute(database, QStringLiteral("SELECT COUNT(*) FROM PRODUCERS WHERE PW IS NOT NULL AND PW <> ''"),
+                        &withPassword));
+        QCOMPARE(withPassword, 0);
         QVERIFY2(out.contains(QStringLiteral("growth 1000 -> 1000 accounts")), qPrintable(out));
         QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^dataset\\.open_first_row\\s+x[0-9.]+\\s+x[0-9.]+\\s+flat"),
+                                                 QRegularExpression::MultilineOption)),
+                 qPrintable(out));
+    }
+
+    // Without a user the program would start its administration program
+    // instead of the login: the start-up figures are then not taken at all,
+    // the others are.
+    void anAgencyWithoutUsersIsNotStarted()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString database = dir.filePath(QStringLiteral("agency.fdb"));
+        QProcess generate;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZQX_BASE_SCHEMA"), zqx::test::sourceDir() + QStringLiteral("/schema/base.sql"));
+        generate.setProcessEnvironment(env);
+        generate.start(program("zqx_generate"), {database, QStringLiteral("20"), QStringLiteral("7")});
+        QVERIFY(generate.waitForFinished(240000));
+        QVERIFY2(generate.exitCode() == 0, generate.readAllStandardError().constData());
+        QVERIFY(execute(database, QStringLiteral("UPDATE PRODUCERS SET STATUS = 'I'")));
+
+        QProcess bench;
+        bench.start(program("zqx_bench"), {QStringLiteral("--quick"), database});
+        QVERIFY(bench.waitForFinished(240000));
+        const QString out = QString::fromUtf8(bench.readAllStandardOutput());
+        QVERIFY2(bench.exitStatus() == QProcess::NormalExit && bench.exitCode() == 0,
+                 qPrintable(out + QString::fromUtf8(bench.readAllStandardError())));
+        for (const char *name : {"startup.first_window", "startup.login_dialog", "startup.main_window_ready"})
+            QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^%1\\s+ms\\s+pending\\s.*no user").arg(name),
+                                                     QRegularExpression::MultilineOption)),
+                     qPrintable(out));
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^dataset\\.open_first_row\\s+ms\\s+[0-9.]+"),
                                                  QRegularExpression::MultilineOption)),
                  qPrintable(out));
     }

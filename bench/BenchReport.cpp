@@ -41,7 +41,8 @@ QString BenchReport::goalOf(const Figure &f)
     const double ratio = f.value / f.floor;
     if (f.name == QLatin1String("dataset.open_first_row"))
         return QStringLiteral("<= %1x floor: %2").arg(kOpenRatio).arg(met(ratio <= kOpenRatio));
-    if (f.name.startsWith(QLatin1String("startup.")))
+    // From the login on there is no goal: the figure is reported.
+    if (f.name == QLatin1String("startup.first_window") || f.name == QLatin1String("startup.login_dialog"))
         return QStringLiteral("<= %1x floor: %2").arg(kStartupRatio).arg(met(ratio <= kStartupRatio));
     return {};
 }

@@ -1,6 +1,8 @@
 // The benchmarks: prints, for each database given, every figure beside the
 // same work done by the nearest floor in the same run, then how the figures
-// grew from the smallest database to the largest. See bench/README.md.
+// grew from the smallest database to the largest. Each database gets the
+// program's schema upgrade first, as its first start would. See
+// bench/README.md.
 //
 //   zqx_bench [--quick] [--repeat N] <database file> [<database file> ...]
 //   zqx_bench --memory-child dataset|floor <database file>     (used by itself)
@@ -9,6 +11,8 @@
 #include "StartupBench.h"
 
 #include "core/DatasetError.h"
+#include "core/MessageService.h"
+#include "core/SchemaUpgrader.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,6 +23,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 
 using namespace zqx::bench;
@@ -34,6 +39,17 @@ QString cpuName()
                 return QString::fromLatin1(line.mid(line.indexOf(':') + 1)).trimmed();
     return QStringLiteral("unknown CPU");
 }
+
+// The schema upgrade's messages, answered with OK: nothing waits for a person.
+class StderrMessages : public zqx::MessageService
+{
+protected:
+    int present(const zqx::MessageRequest &request) override
+    {
+        std::fprintf(stderr, "message: %s | %s\n", qPrintable(request.caption), qPrintable(request.text));
+        return zqx::mrOk;
+    }
+};
 
 void print(const QString &text)
 {
@@ -69,12 +85,32 @@ int main(int argc, char **argv)
               .arg(QSysInfo::prettyProductName(), QString::fromLatin1(qVersion()),
                    qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"))));
 
+    StderrMessages messages;
+    zqx::setMessageService(&messages);
     QList<Run> runs;
     int status = 0;
     for (const QString &database : std::as_const(args)) {
         Run run;
         run.database = database;
         const QString connection = QStringLiteral("bench");
+        // The file as the program's first start leaves it: the schema
+        // upgrade runs once here, so no timed start includes it. It runs
+        // alone on the file, as the program's administrator pass does, since
+        // some of its steps need to be the only user attached.
+        bool upgraded = false;
+        {
+            const QString upgrade = QStringLiteral("upgrade");
+            if (AccountDatasetBench::openDatabase(upgrade, database, nullptr)) {
+                QSqlDatabase db = QSqlDatabase::database(upgrade, false);
+                try {
+                    upgraded = zqx::SchemaUpgrader(db).run();
+                } catch (const std::exception &e) {
+                    std::fprintf(stderr, "zqx_bench: %s\n", e.what());
+                }
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("upgrade"));
         {
             QString error;
             if (!AccountDatasetBench::openDatabase(connection, database, &error)) {
@@ -88,7 +124,12 @@ int main(int argc, char **argv)
                 run.accounts = count.value(0).toLongLong();
             count.finish();
             try {
-                run.figures << StartupBench::run(QCoreApplication::applicationDirPath(), database, repeat);
+                // A start on a file its upgrade could not finish would stop
+                // at the upgrade's messages.
+                run.figures << (upgraded ? StartupBench::run(QCoreApplication::applicationDirPath(), connection,
+                                                             database, repeat)
+                                         : StartupBench::notMeasured(QStringLiteral(
+                                               "the schema upgrade of the file did not complete")));
                 run.figures << AccountDatasetBench::timings(connection, repeat);
                 run.figures << AccountDatasetBench::memory(QCoreApplication::applicationFilePath(), database);
             } catch (const zqx::DatasetError &e) {
@@ -105,5 +146,6 @@ int main(int argc, char **argv)
         std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.accounts < b.accounts; });
         print(BenchReport::growth(runs.first(), runs.last()));
     }
+    zqx::setMessageService(nullptr);
     return status;
 }

@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/BenchMarker.h"
 #include "core/DataModule.h"
 #include "core/Dataset.h"
 #include "core/MessageService.h"
@@ -195,6 +196,7 @@ int RunStartup(StartupHost &host)
         host.setBusyCursor(true);
         WriteLog(QStringLiteral("Application DPR: Creating frmAccnt  (Account MDI Form)"));
         host.createAccountScreen();
+        benchMarker("account-screen-ready");
         WriteLog(QStringLiteral("Application DPR: Creating dlgQueryViewGrid."));
         host.createQueryViewGrid();
         WriteLog(QStringLiteral("Application DPR: Creating ListEditor ."));

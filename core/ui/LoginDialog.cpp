@@ -1,5 +1,6 @@
 #include "core/ui/LoginDialog.h"
 
+#include "core/BenchMarker.h"
 #include "core/DataModule.h"
 #include "core/LoginRules.h"
 #include "core/MessageService.h"
@@ -195,6 +196,7 @@ void TdlgZQXLogin::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        benchMarker("login-dialog");
     }
 }
 

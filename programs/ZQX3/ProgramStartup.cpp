@@ -154,6 +154,8 @@ void ProgramStartup::createMainForm()
     m_mainForm = form;
     setMainWindow(form);
     m_opener = shell::attachShell(*form).opener;
+    if (m_loginRunner)
+        form->setLoginRunner(m_loginRunner);
     form->setActionHandler(QStringLiteral("Action_FindAccount"), [form] {
         if (form->showAccountScreen)
             form->showAccountScreen();

@@ -4,13 +4,16 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QMainWindow;
+class QWidget;
 
 namespace zqx {
 
 class TSplash;
+enum class LoginOutcome;
 namespace shell {
 class ScreenOpener;
 }
@@ -37,6 +40,11 @@ public:
     // run's session row, ends the companion programs this instance started
     // (by their process ids), closes the connection and frees everything.
     void finish();
+
+    // Replaces the login window of the main window's start (a harness that
+    // logs in without a person at the keys); empty: the login window.
+    using LoginRunner = std::function<LoginOutcome(TDM &dm, QWidget *parent)>;
+    void setLoginRunner(LoginRunner runner) { m_loginRunner = std::move(runner); }
 
     void setBusyCursor(bool busy) override;
     void initializeApplication() override;
@@ -71,6 +79,7 @@ private:
     QPointer<QMainWindow> m_mainForm;
     QPointer<shell::ScreenOpener> m_opener;
     std::unique_ptr<accounts::ActivityLogHooks> m_activityLogHooks;
+    LoginRunner m_loginRunner;
 };
 
 } // namespace zqx

@@ -111,6 +111,11 @@ public:
 
     // Filled by the main window; freed by DataModuleDestroy.
     QList<TPhoneLookup> PhoneLookupList;
+    // Reads PhoneLookupList; set by the main window. It is not read at
+    // start: every account's and member's numbers take seconds to read in a
+    // large agency, so the first search that needs them reads them.
+    std::function<void()> LoadPhoneLookup;
+    bool PhoneLookupLoaded = false;
     bool phoneLookupListCreated() const { return m_phoneListCreated; }
 
     // The datasets.
@@ -261,7 +266,8 @@ public:
     int GetConnectionCount() const;
     // The birthday box of the account screen for the current account.
     void GetCurrentBirthdayList(BirthdayBox *box) const;
-    // Entries of PhoneLookupList matching a phone prefix or "last, first".
+    // Entries of PhoneLookupList matching a phone prefix or "last, first";
+    // reads the list first when it has not been read yet.
     QList<const TPhoneLookup *> FindPhoneMatches(const QString &text) const;
     // Before a forced close: every pending edit or insert is dropped.
     void CancelEditsInsertsInDatamodules();

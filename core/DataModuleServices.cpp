@@ -118,6 +118,8 @@ void TDM::GetCurrentBirthdayList(BirthdayBox *box) const
 
 QList<const TPhoneLookup *> TDM::FindPhoneMatches(const QString &text) const
 {
+    if (!PhoneLookupLoaded && LoadPhoneLookup)
+        LoadPhoneLookup();
     return zqx::FindPhoneMatches(PhoneLookupList, text);
 }
 

@@ -130,6 +130,11 @@ TMainForm::TMainForm(TDM &dm, QWidget *parent)
     , m_loginRunner([](TDM &d, QWidget *p) { return ShowLogin(d, p); })
 {
     MainForm = this;
+    // The data module may outlive the window, or die before it.
+    m_dm.LoadPhoneLookup = [form = QPointer<TMainForm>(this)] {
+        if (form)
+            form->LoadPhoneLogLookup();
+    };
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("ZQX Orvello 3"));
     setMinimumSize(800, 600);

@@ -579,6 +579,7 @@ void TMainForm::LoadPhoneLogLookup()
 {
     m_dm.PhoneLookupList.clear();
     m_dm.PhoneLookupList = AccountNavigation::ReadPhoneLookup(m_dm.IBCConnection1);
+    m_dm.PhoneLookupLoaded = true;
 }
 
 void TMainForm::LogPhoneCall()

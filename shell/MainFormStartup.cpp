@@ -273,7 +273,7 @@ void TMainForm::FormShow()
 
     WriteLog(QStringLiteral("Main Form Show: Restore Window State."));
     RestoreWindowState();
-    LoadPhoneLogLookup();
+    // The phone lookup is read by its first search, not here (see TDM).
 
     WriteLog(QStringLiteral("MainForm: Form Show successful"));
     if (hideSplash)

@@ -731,9 +731,12 @@ private Q_SLOTS:
         QCOMPARE(opened, QStringLiteral("http://127.0.0.1:8080/maps/?q=12+Main+St+Springfield+IL+62701"));
     }
 
+    // Nothing is read at start; the first search reads the live numbers.
     void thePhoneLookupHoldsLiveNumbers()
     {
         World w;
+        QVERIFY(w.dm->PhoneLookupList.isEmpty());
+        QCOMPARE(w.dm->FindPhoneMatches(QStringLiteral("5551110001")).size(), 1);
         w.dm->PhoneLookupList << TPhoneLookup{99, 0, QStringLiteral("000"), QStringLiteral("Old"), {}, {}};
         w.form->LoadPhoneLogLookup();
         QStringList entries;

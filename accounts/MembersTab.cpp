@@ -335,7 +335,6 @@ void MembersTab::buildGrid()
 
     connect(m_view, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { rememberClickedColumn(index.column()); });
-    connect(m_view, &QAbstractItemView::doubleClicked, this, &MembersTab::grdMembersDblClick);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex index = m_view->indexAt(pos);
         if (index.isValid())
@@ -343,6 +342,8 @@ void MembersTab::buildGrid()
         showPopup(m_view->viewport()->mapToGlobal(pos), true);
     });
     m_view->installEventFilter(this);
+    // Anywhere in the grid, rows or not.
+    m_view->viewport()->installEventFilter(this);
     // The row indicator's header opens the menu without the cell commands.
     if (auto *corner = m_view->findChild<QAbstractButton *>())
         corner->installEventFilter(this);
@@ -474,6 +475,9 @@ bool MembersTab::eventFilter(QObject *watched, QEvent *event)
         } catch (const std::exception &e) {
             ZQXTaskDlg(exceptionText(e), mtError, tcbOk, QString(), QStringLiteral("Account"));
         }
+    } else if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        grdMembersDblClick();
+        return true;
     } else if (watched != m_view && qobject_cast<QAbstractButton *>(watched)
                && event->type() == QEvent::MouseButtonRelease) {
         showPopup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint(), false);

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountScreenRules.h"
 #include "accounts/AccountScreenView.h"
+#include "accounts/MembersTab.h"
 #include "accounts/PolicySummaryGrid.h"
 #include "core/DataModule.h"
 #include "core/DataServices.h"
@@ -297,6 +298,16 @@ TfrmAccnt::~TfrmAccnt()
     qApp->removeEventFilter(this);
     if (m_accountAlive)
         m_dm.qHousehold->removeObserver(m_observer.get());
+}
+
+void TfrmAccnt::PopulateMemberDetails()
+{
+    m_members->PopulateMemberDetails();
+}
+
+void TfrmAccnt::UpdateFamilyMemberTable(int mode)
+{
+    m_members->UpdateFamilyMemberTable(mode);
 }
 
 // ---- building
@@ -611,11 +622,17 @@ void TfrmAccnt::buildBottomTabs()
             auto *panel = new QWidget(sheet);
             panel->setObjectName(QLatin1String(tab.panel));
             auto *panelLayout = new QVBoxLayout(panel);
-            auto *label = new QLabel(NotAvailableText(QLatin1String(tab.feature)), panel);
-            label->setObjectName(QStringLiteral("lblNotAvailable"));
-            label->setAlignment(Qt::AlignCenter);
-            label->setWordWrap(true);
-            panelLayout->addWidget(label);
+            if (qstrcmp(tab.panel, "pnlMembers") == 0) {
+                panelLayout->setContentsMargins(0, 0, 0, 0);
+                m_members = new MembersTab(m_dm, mainWindow(), panel);
+                panelLayout->addWidget(m_members, 1);
+            } else {
+                auto *label = new QLabel(NotAvailableText(QLatin1String(tab.feature)), panel);
+                label->setObjectName(QStringLiteral("lblNotAvailable"));
+                label->setAlignment(Qt::AlignCenter);
+                label->setWordWrap(true);
+                panelLayout->addWidget(label);
+            }
             if (qstrcmp(tab.panel, "pnlMembers") == 0) {
                 pnlPhotoSize = new QLabel(panel);
                 pnlPhotoSize->setObjectName(QStringLiteral("pnlPhotoSize"));
@@ -785,7 +802,10 @@ void TfrmAccnt::FormShow()
             m_dm.UpdateStatusbarHouseholdCounts();
         paintReviewDate();
     });
-    group("grid layouts", [this] { RestoreGridSettings(m_polSum->view()); });
+    group("grid layouts", [this] {
+        RestoreGridSettings(m_polSum->view());
+        m_members->restoreLayout();
+    });
     try {
         if (runTimeInteger(QStringLiteral("ZQX Calendar")).value_or(0) == 1) {
             shell::UseBuiltInCalendar = true;
@@ -960,6 +980,7 @@ void TfrmAccnt::FormCloseQuery()
     SetRegistryData(rrUser, Options, QStringLiteral("Account Left"), frame->x(), rdInteger);
     SetRegistryData(rrUser, Options, QStringLiteral("Top Tab Index"), TabSetTop->currentIndex(), rdInteger);
     SaveGridSettings(m_polSum->view());
+    m_members->saveLayout();
 }
 
 // ---- tabs and resizing

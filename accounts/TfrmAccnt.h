@@ -33,6 +33,7 @@ class ScreenOpener;
 
 namespace accounts {
 
+class MembersTab;
 class PolicySummaryGrid;
 
 // The account screen: the permanent MDI child that shows the data module's
@@ -117,6 +118,10 @@ public:
     void paintReviewDate();
 
     PolicySummaryGrid *policySummary() const { return m_polSum; }
+    MembersTab *membersTab() const { return m_members; }
+    // The member editor's fill and save (the members tab's).
+    void PopulateMemberDetails();
+    void UpdateFamilyMemberTable(int mode);
     TMainForm *mainWindow() const { return m_mainAlive ? m_main : nullptr; }
     shell::ScreenOpener *opener() const { return m_openerAlive ? m_opener : nullptr; }
 
@@ -186,6 +191,7 @@ private:
     QStatusBar *PolSumStatusBar = nullptr;
     QLineEdit *LZ = nullptr;
     PolicySummaryGrid *m_polSum = nullptr;
+    MembersTab *m_members = nullptr;
     QList<QWidget *> m_bottomPanels; // the panels of bottom tabs 1..8
 
     // Fields.

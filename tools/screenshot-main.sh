@@ -3,11 +3,13 @@
 # over a fresh embedded database, with settings and data in a throw-away
 # folder (the real user's are never touched).
 #
-#   tools/screenshot-main.sh [OUT.png]      (default: build/main-window.png)
+#   tools/screenshot-main.sh [OUT.png] [--tab N]   (default: build/main-window.png;
+#                                                   N: the account screen's bottom tab in front)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${ZQX_BUILD_DIR:-$ROOT/build}/bin"
 OUT="$(realpath -m "${1:-$ROOT/build/main-window.png}")"
+shift || true
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
@@ -25,5 +27,5 @@ printf '%s' "$PASSWORD" > "$WORK/password"
 "$BIN/ZQXAdmin" --add-user "$USER_ID" --name "Ann Admin" --password-file "$WORK/password" --all-rights >/dev/null
 
 xvfb-run -a -s "-screen 0 1280x860x24" \
-  "$BIN/ZQXMainWindowShot" --user "$USER_ID" --password "$PASSWORD" --out "$OUT"
+  "$BIN/ZQXMainWindowShot" --user "$USER_ID" --password "$PASSWORD" --out "$OUT" "$@"
 echo "$OUT"

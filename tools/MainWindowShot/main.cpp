@@ -2,7 +2,7 @@
 // window, adds a small account with policies, opens the account screen on it
 // and saves a picture of the window.
 //
-//   ZQXMainWindowShot --user ID --password PW --out FILE.png [program arguments]
+//   ZQXMainWindowShot --user ID --password PW --out FILE.png [--tab N] [program arguments]
 //
 // The database is the one the settings name (Dunmeral --embedded makes one).
 // When it has no user yet, the given user is added first. Messages go to
@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSqlDatabase>
+#include <QTabWidget>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -135,6 +136,10 @@ int main(int argc, char **argv)
 
     // The account screen, as the program's start-up creates it.
     accounts::CreateAccountScreen(dm, form, *shellParts.opener);
+    // --tab N: that bottom tab of the account screen in front.
+    if (const QString tab = argument(args, QStringLiteral("--tab")); !tab.isEmpty() && accounts::frmAccnt)
+        if (auto *pages = accounts::frmAccnt->findChild<QTabWidget *>(QStringLiteral("PageControl1")))
+            pages->setCurrentIndex(tab.toInt());
 
     int status = 0;
     QTimer::singleShot(1500, &form, [&] {

@@ -27,10 +27,10 @@ struct Column
 };
 
 const Column kColumns[] = {
-    {"MEMBERNAME", "Member Involved", 120},
-    {"DATESTAMP", "When", 130},
+    {"MEMBERNAME", "Member Involved", 110},
+    {"DATESTAMP", "When", 165},
     {"LOGTYPE", "Action Type", 120},
-    {"NOTES", "Description (Tasks and other things completed)", 320},
+    {"NOTES", "Description (Tasks and other things completed)", 270},
     {"PNAME", "By", 100},
 };
 
@@ -75,6 +75,7 @@ ActivityLogTab::ActivityLogTab(TDM &dm, QWidget *parent)
     grdActLog->setSelectionMode(QAbstractItemView::SingleSelection);
     grdActLog->horizontalHeader()->setSectionsMovable(true);
     grdActLog->horizontalHeader()->setStretchLastSection(true);
+    grdActLog->setWordWrap(false);
     m_model = new DatasetModel(*dm.qActLogShortList, this);
     QStringList fields;
     for (const Column &c : kColumns)

@@ -35,7 +35,7 @@ struct Column
 const Column kColumns[] = {
     {"POLTYPE", "Loss Type", 130},
     {"POLNUM", "Policy Number", 100},
-    {"LOSSDATE", "Loss Date", 76},
+    {"LOSSDATE", "Loss Date", 86},
     {"LOSSDESCRIPTION", "Edit Description via button above", 220},
     {"CLAIMNUMBER", "Claim Number", 100},
     {"ADJUSTER", "Adjuster", 110},
@@ -100,6 +100,7 @@ ClaimsTab::ClaimsTab(TDM &dm, QWidget *parent)
     grdClaimHistory->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                      | QAbstractItemView::AnyKeyPressed);
     grdClaimHistory->horizontalHeader()->setSectionsMovable(true);
+    grdClaimHistory->setWordWrap(false);
     grdClaimHistory->verticalHeader()->setDefaultSectionSize(grdClaimHistory->fontMetrics().height() + 6);
     m_model = new DatasetModel(*dm.qClaims, this);
     QStringList fields;

@@ -35,8 +35,12 @@ struct Column
 };
 
 const Column kPolicyColumns[] = {
-    {"POLTYPE", "Type", 70},       {"POLNUM", "Pol. Num.", 90},       {"PREMIUM", "Premium", 70},
-    {"CARRIER", "Insurance Company", 130}, {"POLTYPEDETAIL", "Pol Type Detail", 110}, {"POLPERIOD", "Period", 50},
+    {"POLTYPE", "Type", 56},
+    {"POLNUM", "Pol. Num.", 84},
+    {"PREMIUM", "Premium", 70},
+    {"CARRIER", "Insurance Company", 140},
+    {"POLTYPEDETAIL", "Pol Type Detail", 110},
+    {"POLPERIOD", "Period", 50},
 };
 
 void report(const std::exception &e)
@@ -191,25 +195,30 @@ PremFinanceTab::PremFinanceTab(TDM &dm, QWidget *parent)
     };
     m_follower = std::make_unique<Follower>(*this);
     finance.addObserver(m_follower.get());
+    m_financeAlive = &finance;
 
     try {
         fillCompanies();
     } catch (const std::exception &) {
         // No lookup: the company stays as stored and can be typed nowhere else.
     }
-    disableFinancedPolicies();
+    EnablePremFinGrid();
 }
 
 PremFinanceTab::~PremFinanceTab()
 {
     m_self.reset();
-    m_dm.qPremFin->removeObserver(m_follower.get());
+    if (m_financeAlive)
+        m_dm.qPremFin->removeObserver(m_follower.get());
 }
 
 void PremFinanceTab::fillCompanies()
 {
     Dataset &companies = *m_dm.qPremFinCo;
-    if (!companies.isActive())
+    // The list may have been edited since the lookup was read.
+    if (companies.isActive())
+        companies.refresh();
+    else
         companies.open();
     const int company = companies.fieldNames().indexOf(QStringLiteral("COMPANY"));
     const int address = companies.fieldNames().indexOf(QStringLiteral("ADDRESS1"));
@@ -224,12 +233,6 @@ void PremFinanceTab::fillCompanies()
         cboFinCompany->addItem(street.isEmpty() ? name : name + QStringLiteral("  \u2014  ") + street, name);
     }
     m_binder->refresh();
-}
-
-void PremFinanceTab::disableFinancedPolicies()
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{grdPolsFinanced, cxDBNavigator1, btnAddPolicy})
-        w->setEnabled(false);
 }
 
 void PremFinanceTab::EnablePremFinGrid()

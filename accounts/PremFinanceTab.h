@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -23,10 +24,10 @@ namespace accounts {
 // policies (qPremFinPols) with their own grid, navigator and "add from the
 // policy list" button.
 //
-// The financed policies' grid, navigator and add button start disabled; they
-// are enabled exactly when the account has a premium-finance account, decided
-// after every post of one and whenever the account's premium-finance rows are
-// read again (moving to another account).
+// The financed policies' grid, navigator and add button are enabled exactly
+// when the account has a premium-finance account: decided when the screen is
+// shown, after every post of one and whenever the account's premium-finance
+// rows are read again (moving to another account).
 class PremFinanceTab : public QWidget
 {
     Q_OBJECT
@@ -39,13 +40,13 @@ public:
     QPushButton *addPolicyButton() const { return btnAddPolicy; }
     QPushButton *computeButton() const { return cmdComputePremium; }
 
-    // The financed policies' controls off (the screen's show) or by the rule.
-    void disableFinancedPolicies();
+    // The financed policies' controls on exactly when the account has a
+    // premium-finance account.
     void EnablePremFinGrid();
 
     void cmdComputePremiumClick();
     void btnAddPolicyClick();
-    // The finance companies of the lookup, for the company drop-down.
+    // The finance companies of the lookup (read again), for the company drop-down.
     void fillCompanies();
 
 private:
@@ -54,6 +55,7 @@ private:
     TDM &m_dm;
     DataBinder *m_binder = nullptr;
     std::unique_ptr<Follower> m_follower;
+    QPointer<QObject> m_financeAlive; // the data module may go first at the program's end
     std::shared_ptr<PremFinanceTab *> m_self; // the post hook's way back, cleared on destruction
     QComboBox *cboFinCompany = nullptr;
     QComboBox *cboPayMode = nullptr;

@@ -787,7 +787,8 @@ void TfrmAccnt::FormShow()
         if (mainWindow())
             if (auto *timer = mainWindow()->findChild<QTimer *>(QStringLiteral("ReminderTimer")))
                 timer->start();
-        m_premFinance->disableFinancedPolicies();
+        m_premFinance->fillCompanies();
+        m_premFinance->EnablePremFinGrid();
     });
     group("client filter", [this] { RunPendingGridClientFilter(); });
     group("premium", [this] { CalcAnnualPremiun(); });

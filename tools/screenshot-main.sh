@@ -3,11 +3,14 @@
 # over a fresh embedded database, with settings and data in a throw-away
 # folder (the real user's are never touched).
 #
-#   tools/screenshot-main.sh [OUT.png]      (default: build/main-window.png)
+#   tools/screenshot-main.sh [OUT.png] [--tab N]   (default: build/main-window.png;
+#                                                   N: the account screen's bottom tab)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${ZQX_BUILD_DIR:-$ROOT/build}/bin"
-OUT="$(realpath -m "${1:-$ROOT/build/main-window.png}")"
+OUT="$ROOT/build/main-window.png"
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then OUT="$1"; shift; fi
+OUT="$(realpath -m "$OUT")"
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
@@ -25,5 +28,5 @@ printf '%s' "$PASSWORD" > "$WORK/password"
 "$BIN/ZQXAdmin" --add-user "$USER_ID" --name "Ann Admin" --password-file "$WORK/password" --all-rights >/dev/null
 
 xvfb-run -a -s "-screen 0 1280x860x24" \
-  "$BIN/ZQXMainWindowShot" --user "$USER_ID" --password "$PASSWORD" --out "$OUT"
+  "$BIN/ZQXMainWindowShot" --user "$USER_ID" --password "$PASSWORD" --out "$OUT" "$@"
 echo "$OUT"

@@ -109,6 +109,12 @@ QString activityRow(int key, int account, int minute)
         .arg(minute, 2, 10, QLatin1Char('0'));
 }
 
+bool navigatorEnabled(QWidget *tab)
+{
+    QWidget *navigator = tab->findChild<QWidget *>(QStringLiteral("cxDBNavigator1"));
+    return navigator && navigator->isEnabled();
+}
+
 } // namespace
 
 // The account screen's comments, claims, user-field, recent-activity and
@@ -338,19 +344,23 @@ private Q_SLOTS:
         QVERIFY2(f.ok && f.dm, qPrintable(f.db.lastError()));
         f.showScreen();
         PremFinanceTab *tab = f.screen->premFinanceTab();
-        // Off at the show, until the rules decide.
-        QVERIFY(!tab->addPolicyButton()->isEnabled());
-        QVERIFY(!tab->policiesView()->isEnabled());
-        Dataset &finance = *f.dm->qPremFin;
-        finance.edit();
-        finance.field(QStringLiteral("ACCOUNTNUM")).setAsString(QStringLiteral("PF-6000"));
-        finance.post();
-        QVERIFY(tab->addPolicyButton()->isEnabled());
-        QVERIFY(tab->policiesView()->isEnabled());
-        // An account without one.
+        const auto enabled = [tab] {
+            return tab->addPolicyButton()->isEnabled() && tab->policiesView()->isEnabled()
+                   && navigatorEnabled(tab);
+        };
+        // Bob O`Neil has one.
+        QVERIFY(enabled());
+        // Harper has none: off, until one is posted.
         QVERIFY(f.dm->qHousehold->locate(QStringLiteral("PK_ID"), 1));
         QVERIFY(!tab->addPolicyButton()->isEnabled());
         QVERIFY(!tab->policiesView()->isEnabled());
+        Dataset &finance = *f.dm->qPremFin;
+        finance.append();
+        finance.field(QStringLiteral("ACCOUNTNUM")).setAsString(QStringLiteral("PF-6000"));
+        QVERIFY(!tab->addPolicyButton()->isEnabled());
+        finance.post();
+        QVERIFY(enabled());
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM PREMFINANCE WHERE FK_ID = 1")).toInt(), 1);
     }
 };
 

@@ -160,8 +160,10 @@ bool AccountScreenView::accountScreenOpen() const
 
 void AccountScreenView::refreshTasksAndPremium()
 {
-    if (screen())
-        screen()->CalcAnnualPremiun();
+    if (!screen())
+        return;
+    screen()->RunPendingGridClientFilter();
+    screen()->CalcAnnualPremiun();
 }
 
 void AccountScreenView::showComments()

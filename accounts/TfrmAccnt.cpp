@@ -3,6 +3,11 @@
 #include "accounts/AccountScreenRules.h"
 #include "accounts/AccountScreenView.h"
 #include "accounts/MembersTab.h"
+#include "accounts/ActivityLogTab.h"
+#include "accounts/ClaimsTab.h"
+#include "accounts/CommentsTab.h"
+#include "accounts/PremFinanceTab.h"
+#include "accounts/UserFieldsTab.h"
 #include "accounts/PolicySummaryGrid.h"
 #include "core/DataModule.h"
 #include "core/DataServices.h"
@@ -622,10 +627,9 @@ void TfrmAccnt::buildBottomTabs()
             auto *panel = new QWidget(sheet);
             panel->setObjectName(QLatin1String(tab.panel));
             auto *panelLayout = new QVBoxLayout(panel);
-            if (qstrcmp(tab.panel, "pnlMembers") == 0) {
-                panelLayout->setContentsMargins(0, 0, 0, 0);
-                m_members = new MembersTab(m_dm, mainWindow(), panel);
-                panelLayout->addWidget(m_members, 1);
+            if (QWidget *content = buildTabContent(QLatin1String(tab.panel), panel)) {
+                panelLayout->setContentsMargins(2, 2, 2, 2);
+                panelLayout->addWidget(content, 1);
             } else {
                 auto *label = new QLabel(NotAvailableText(QLatin1String(tab.feature)), panel);
                 label->setObjectName(QStringLiteral("lblNotAvailable"));
@@ -645,6 +649,24 @@ void TfrmAccnt::buildBottomTabs()
         }
         PageControl1->addTab(sheet, QLatin1String(tab.caption));
     }
+}
+
+// The content of a bottom tab's panel; null for a tab still to come.
+QWidget *TfrmAccnt::buildTabContent(const QString &panelName, QWidget *panel)
+{
+    if (panelName == QLatin1String("pnlMembers"))
+        return m_members = new MembersTab(m_dm, mainWindow(), panel);
+    if (panelName == QLatin1String("pnlComments"))
+        return m_comments = new CommentsTab(m_dm, {}, panel);
+    if (panelName == QLatin1String("pnlClaims"))
+        return m_claims = new ClaimsTab(m_dm, panel);
+    if (panelName == QLatin1String("pnlUserFields"))
+        return m_userFields = new UserFieldsTab(m_dm, panel);
+    if (panelName == QLatin1String("pnlActivityLog"))
+        return m_activityLog = new ActivityLogTab(m_dm, panel);
+    if (panelName == QLatin1String("pnlPremFinance"))
+        return m_premFinance = new PremFinanceTab(m_dm, panel);
+    return nullptr;
 }
 
 void TfrmAccnt::bindFields()
@@ -773,11 +795,15 @@ void TfrmAccnt::FormShow()
         m_dm.GetCurrentBirthdayList(this);
         setStatus5(QStringLiteral("Showing Account Screen"));
     });
+    group("live spelling", [this] { m_comments->applyLiveSpellSetting(); });
     group("reminder timer", [this] {
         if (mainWindow())
             if (auto *timer = mainWindow()->findChild<QTimer *>(QStringLiteral("ReminderTimer")))
                 timer->start();
+        m_premFinance->fillCompanies();
+        m_premFinance->EnablePremFinGrid();
     });
+    group("client filter", [this] { RunPendingGridClientFilter(); });
     group("premium", [this] { CalcAnnualPremiun(); });
     group("first tab", [this] { PageControl1->setCurrentIndex(0); });
     group("user-defined captions", [this] {
@@ -805,6 +831,9 @@ void TfrmAccnt::FormShow()
     group("grid layouts", [this] {
         RestoreGridSettings(m_polSum->view());
         m_members->restoreLayout();
+        RestoreGridSettings(m_claims->view());
+        RestoreGridSettings(m_activityLog->view());
+        m_claims->SetupGridColumns();
     });
     try {
         if (runTimeInteger(QStringLiteral("ZQX Calendar")).value_or(0) == 1) {
@@ -981,6 +1010,15 @@ void TfrmAccnt::FormCloseQuery()
     SetRegistryData(rrUser, Options, QStringLiteral("Top Tab Index"), TabSetTop->currentIndex(), rdInteger);
     SaveGridSettings(m_polSum->view());
     m_members->saveLayout();
+    SaveGridSettings(m_claims->view());
+    SaveGridSettings(m_activityLog->view());
+}
+
+void TfrmAccnt::RunPendingGridClientFilter()
+{
+    if (Session.AddingAccount)
+        return;
+    m_pendingClientFilter = PendingGridClientFilter(false, *m_dm.qHousehold);
 }
 
 // ---- tabs and resizing

@@ -1,4 +1,5 @@
 #pragma once
+#include "accounts/AccountTabRules.h"
 #include "core/BirthdayBox.h"
 
 #include <QDate>
@@ -34,7 +35,12 @@ class ScreenOpener;
 namespace accounts {
 
 class MembersTab;
+class ActivityLogTab;
+class ClaimsTab;
+class CommentsTab;
 class PolicySummaryGrid;
+class PremFinanceTab;
+class UserFieldsTab;
 
 // The account screen: the permanent MDI child that shows the data module's
 // current account (qHousehold) with its header, its address and contact
@@ -117,11 +123,21 @@ public:
     // The review date's colours for the current row.
     void paintReviewDate();
 
+    // The task grid's client filter for the current account (kept as it was
+    // while a new account is being added); the task tab applies it.
+    void RunPendingGridClientFilter();
+    const std::optional<ClientFilterCriterion> &pendingClientFilter() const { return m_pendingClientFilter; }
+
     PolicySummaryGrid *policySummary() const { return m_polSum; }
     MembersTab *membersTab() const { return m_members; }
     // The member editor's fill and save (the members tab's).
     void PopulateMemberDetails();
     void UpdateFamilyMemberTable(int mode);
+    CommentsTab *commentsTab() const { return m_comments; }
+    ClaimsTab *claimsTab() const { return m_claims; }
+    UserFieldsTab *userFieldsTab() const { return m_userFields; }
+    ActivityLogTab *activityLogTab() const { return m_activityLog; }
+    PremFinanceTab *premFinanceTab() const { return m_premFinance; }
     TMainForm *mainWindow() const { return m_mainAlive ? m_main : nullptr; }
     shell::ScreenOpener *opener() const { return m_openerAlive ? m_opener : nullptr; }
 
@@ -142,6 +158,7 @@ private:
     void buildHeader();
     void buildAccountBlock();
     void buildBottomTabs();
+    QWidget *buildTabContent(const QString &panelName, QWidget *panel);
     void bindFields();
     void connectFieldRules();
     void fillFixedLists();
@@ -192,6 +209,12 @@ private:
     QLineEdit *LZ = nullptr;
     PolicySummaryGrid *m_polSum = nullptr;
     MembersTab *m_members = nullptr;
+    CommentsTab *m_comments = nullptr;
+    ClaimsTab *m_claims = nullptr;
+    UserFieldsTab *m_userFields = nullptr;
+    ActivityLogTab *m_activityLog = nullptr;
+    PremFinanceTab *m_premFinance = nullptr;
+    std::optional<ClientFilterCriterion> m_pendingClientFilter;
     QList<QWidget *> m_bottomPanels; // the panels of bottom tabs 1..8
 
     // Fields.

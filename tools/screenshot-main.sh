@@ -4,12 +4,13 @@
 # folder (the real user's are never touched).
 #
 #   tools/screenshot-main.sh [OUT.png] [--tab N]   (default: build/main-window.png;
-#                                                   N: the account screen's bottom tab in front)
+#                                                   N: the account screen's bottom tab)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${ZQX_BUILD_DIR:-$ROOT/build}/bin"
-OUT="$(realpath -m "${1:-$ROOT/build/main-window.png}")"
-shift || true
+OUT="$ROOT/build/main-window.png"
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then OUT="$1"; shift; fi
+OUT="$(realpath -m "$OUT")"
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT

@@ -28,7 +28,7 @@ struct Statement
 const QRegularExpression &statementShape()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(SELECT\b.*\bFROM\b|INSERT\s+INTO\b|UPDATE\s+\w+\s+SET\b|DELETE\s+FROM\b|EXECUTE\s+PROCEDURE\b|UPDATE\s+OR\s+INSERT\b))"),
+        QStringLiteral(R"(^\s*(SELECT\s+(?!FROM\b)\S.*\bFROM\b|INSERT\s+INTO\b|UPDATE\s+\w+\s+SET\b|DELETE\s+FROM\b|EXECUTE\s+PROCEDURE\b|UPDATE\s+OR\s+INSERT\b))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return re;
 }
@@ -74,7 +74,8 @@ QList<Statement> sourceStatements()
                 if (!keyword.match(sql).hasMatch() || sql.contains(QLatin1Char('%')))
                     continue;
                 // Texts for people that happen to begin with such a word
-                // ("Select carefully", "Update available") are no statements.
+                // ("Select carefully", "Select From Policy List", "Update
+                // available") are no statements.
                 if (!statementShape().match(sql).hasMatch())
                     continue;
                 // A literal that code goes on building (a macro or a '+'

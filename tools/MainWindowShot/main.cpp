@@ -29,6 +29,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -124,6 +125,26 @@ int main(int argc, char **argv)
         "'HO-77315', 'Lakeside Insurance', '" + today.addMonths(-7).toString(Qt::ISODate) + "', 1284.00)",
         "INSERT INTO DETU (PK_ID, FK_ID, STATUS, POLNUM, CARRIER, PREMIUM) VALUES (9401, 9001, 'P', 'UMB-QUOTE-1', "
         "'Prairie Mutual', 0)",
+        // Comments, a claim, recent activity and a premium-finance account for the other tabs.
+        "UPDATE HOUSEHOLD SET HH_MEMO = 'Prefers calls after 5 pm. Asked about an umbrela quote at renewal.' "
+        "WHERE PK_ID = 9001",
+        "INSERT INTO CLAIMREC (PK_ID, FK_ID, POLTYPE, POLNUM, LOSSDATE, LOSSDESCRIPTION, CLAIMNUMBER, ADJUSTER, "
+        "PROB_LOSS_AMT, CARRIER) VALUES (9501, 9001, 'Auto: Coll.', 'PA-448120', '2023-11-04', 'Rear-ended at a light', "
+        "'CL-20931', 'Dana Ortiz', 2350.00, 'Prairie Mutual')",
+        "INSERT INTO ACTIVITYLOG (PK_ID, FK_ID, MEMBERNAME, DATESTAMP, LOGTYPE, NOTES, PNAME) VALUES (9601, 9001, "
+        "'Laura Whitaker', '" + today.addDays(-2).toString(Qt::ISODate) + " 10:15:00', 'Phone Call', "
+        "'Asked for an umbrella quote', 'Ann Admin')",
+        "INSERT INTO ACTIVITYLOG (PK_ID, FK_ID, MEMBERNAME, DATESTAMP, LOGTYPE, NOTES, PNAME) VALUES (9602, 9001, "
+        "'Tom Whitaker', '" + today.addDays(-9).toString(Qt::ISODate) + " 14:40:00', 'Endorsement', "
+        "'Added the 2019 Subaru', 'Ann Admin')",
+        "INSERT INTO PREMFINANCECOMPANIES (PK_ID, COMPANY, ADDRESS1) VALUES (9701, 'Midwest Premium Finance', "
+        "'88 Grand Ave')",
+        "INSERT INTO PREMFINANCE (PK_ID, FK_ID, COMPANY, ACCOUNTNUM, TOTPREMIUM, DOWNPYMT, PAYAMT, PAYMODE, NBRPYMTS, "
+        "PAYDAY) VALUES (9801, 9001, 'Midwest Premium Finance', 'MPF-55120', 2484.00, 496.80, 198.72, 'M', 10, '15')",
+        "INSERT INTO PREMFINANCEPOLICIES (PK_ID, FK_ID, POLTYPE, POLNUM, PREMIUM, CARRIER, POLPERIOD) VALUES (9811, "
+        "9801, 'Auto', 'PA-448120', 600.00, 'Prairie Mutual', 6)",
+        "INSERT INTO PREMFINANCEPOLICIES (PK_ID, FK_ID, POLTYPE, POLNUM, PREMIUM, CARRIER, POLPERIOD) VALUES (9812, "
+        "9801, 'Fire', 'HO-77315', 1284.00, 'Lakeside Insurance', 12)",
     };
     QSqlDatabase conn = QSqlDatabase::database(dm.IBCConnection1);
     for (const QString &sql : rows) {
@@ -135,11 +156,13 @@ int main(int argc, char **argv)
     dm.qHousehold->locate(QStringLiteral("PK_ID"), 9001);
 
     // The account screen, as the program's start-up creates it.
-    accounts::CreateAccountScreen(dm, form, *shellParts.opener);
-    // --tab N: that bottom tab of the account screen in front.
-    if (const QString tab = argument(args, QStringLiteral("--tab")); !tab.isEmpty() && accounts::frmAccnt)
-        if (auto *pages = accounts::frmAccnt->findChild<QTabWidget *>(QStringLiteral("PageControl1")))
-            pages->setCurrentIndex(tab.toInt());
+    accounts::TfrmAccnt *screen = accounts::CreateAccountScreen(dm, form, *shellParts.opener);
+    // --tab N: the bottom tab shown (0 the policy summary).
+    bool tabGiven = false;
+    const int tab = argument(args, QStringLiteral("--tab")).toInt(&tabGiven);
+    if (screen && tabGiven)
+        if (auto *pages = screen->findChild<QTabWidget *>(QStringLiteral("PageControl1")))
+            QTimer::singleShot(300, pages, [pages, tab] { pages->setCurrentIndex(tab); });
 
     int status = 0;
     QTimer::singleShot(1500, &form, [&] {

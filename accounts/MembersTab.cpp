@@ -9,6 +9,7 @@
 #include "core/DatasetModel.h"
 #include "core/DocumentStore.h"
 #include "core/MessageService.h"
+#include "core/ui/DatasetNavigator.h"
 #include "core/SessionState.h"
 #include "core/SilentAbort.h"
 #include "core/TraceLog.h"
@@ -351,59 +352,14 @@ void MembersTab::buildGrid()
 
 void MembersTab::buildNavigator()
 {
-    m_navigator = new QToolBar(this);
+    using N = DatasetNavigator;
+    m_navigator = new DatasetNavigator(*m_dm.qMembers,
+                                       N::Moves | N::Insert | N::Delete | N::Post | N::Cancel | N::Refresh, this);
     m_navigator->setObjectName(QStringLiteral("navMembers"));
-    m_navigator->setIconSize(QSize(14, 14));
-    struct Button
-    {
-        const char *name;
-        const char *text;
-        const char *hint;
-    };
-    const Button buttons[] = {
-        {"navFirst", "|<", "First"},       {"navPrior", "<", "Prior"}, {"navNext", ">", "Next"},
-        {"navLast", ">|", "Last"},         {"navAppend", "+", "Append"}, {"navDelete", "-", "Delete"},
-        {"navPost", "\u2713", "Post"},     {"navCancel", "x", "Cancel"}, {"navRefresh", "\u21bb", "Refresh"},
-    };
-    for (const Button &b : buttons) {
-        QAction *action = m_navigator->addAction(QString::fromUtf8(b.text));
-        action->setObjectName(QLatin1String(b.name));
-        action->setToolTip(QLatin1String(b.hint));
-        const char *what = b.name;
-        connect(action, &QAction::triggered, this, [this, what] { navigate(what); });
-    }
-}
-
-void MembersTab::navigate(const char *what)
-{
-    Dataset &m = *m_dm.qMembers;
-    const QLatin1String name(what);
-    try {
-        if (!m.isActive())
-            return;
-        if (name == QLatin1String("navFirst"))
-            m.first();
-        else if (name == QLatin1String("navPrior"))
-            m.prior();
-        else if (name == QLatin1String("navNext"))
-            m.next();
-        else if (name == QLatin1String("navLast"))
-            m.last();
-        else if (name == QLatin1String("navAppend"))
-            m.append();
-        else if (name == QLatin1String("navDelete")) {
-            if (!m.isEmpty())
-                m.deleteRecord(); // the member rules check the right and ask
-        } else if (name == QLatin1String("navPost"))
-            m.checkBrowseMode();
-        else if (name == QLatin1String("navCancel"))
-            m.cancel();
-        else if (name == QLatin1String("navRefresh"))
-            m.refresh();
-    } catch (const SilentAbort &) {
-    } catch (const std::exception &e) {
+    // The member rules check the right and ask before a member goes.
+    m_navigator->setErrorHandler([](const std::exception &e) {
         ZQXTaskDlg(exceptionText(e), mtError, tcbOk, QString(), QStringLiteral("Members"));
-    }
+    });
 }
 
 void MembersTab::buildPhotoPanel()

@@ -10,10 +10,10 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QTableView;
-class QToolBar;
 
 namespace zqx {
 class DatasetModel;
+class DatasetNavigator;
 class TDM;
 class TMainForm;
 
@@ -37,7 +37,7 @@ public:
     QTableView *view() const { return m_view; }
     DatasetModel *model() const { return m_model; }
     QMenu *popupMenu() const { return m_popup; }
-    QToolBar *navigator() const { return m_navigator; }
+    DatasetNavigator *navigator() const { return m_navigator; }
     QWidget *photoPanel() const;
 
     // The deceased members' row colour.
@@ -90,7 +90,6 @@ private:
     void photoMenu(const QPoint &globalPos);
     void photoSwitchChanged(bool shown);
     void refreshAfterMove();
-    void navigate(const char *what);
     QAction *mainPhotoSwitch() const;
     qint64 accountKey() const;
 
@@ -98,7 +97,7 @@ private:
     QPointer<TMainForm> m_main;
     QTableView *m_view = nullptr;
     DatasetModel *m_model = nullptr;
-    QToolBar *m_navigator = nullptr;
+    DatasetNavigator *m_navigator = nullptr;
     QLabel *m_emptyText = nullptr;
     QGroupBox *m_photoPanel = nullptr;
     QLabel *m_photo = nullptr;

@@ -8,6 +8,7 @@
 #include "core/ScopedTransaction.h"
 #include "core/SilentAbort.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,6 +76,47 @@ QString withoutTrailingSemicolon(QString sql)
     while (sql.endsWith(QLatin1Char(';')))
         sql.chop(1);
     return sql;
+}
+
+// The statement without its closing ORDER BY, for counting its rows: the
+// order changes no count, and a derived table with an ORDER BY makes the
+// engine sort every row first (seconds for a large account list). A tail
+// that limits the rows (ROWS, OFFSET, FETCH) or locks them keeps the order,
+// and so does an ORDER BY inside brackets or quotes.
+QString withoutClosingOrderBy(const QString &sql)
+{
+    int depth = 0;
+    int orderAt = -1;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && (c == QLatin1Char('O') || c == QLatin1Char('o'))
+                   && (i == 0 || !sql.at(i - 1).isLetterOrNumber())) {
+            static const QRegularExpression orderBy(QStringLiteral("ORDER\\s+BY\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            if (orderBy.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                    .hasMatch())
+                orderAt = i;
+        }
+    }
+    if (orderAt < 0)
+        return sql;
+    static const QRegularExpression limits(QStringLiteral("\\b(ROWS|OFFSET|FETCH|FOR|WITH|PLAN)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (limits.match(sql.mid(orderAt)).hasMatch())
+        return sql;
+    return sql.left(orderAt).trimmed();
 }
 
 } // namespace
@@ -569,7 +611,7 @@ bool Dataset::readBack(const QVariant &key, QList<QVariant> &values)
     bindParams(q, m_paramNames, bindable(*keyField, key));
     if (!q.exec() || !q.next())
         return false;
-    if (q.record().count() != m_dataFieldCount)
+    if (FirebirdColumns::describe(q).size() != m_dataFieldCount)
         return false;
     values = readRow(q);
     return true;
@@ -717,7 +759,7 @@ int Dataset::recordCount()
     if (m_serverCount < 0) {
         QSqlQuery q(database());
         q.setForwardOnly(true);
-        if (q.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_positionalSql))) {
+        if (q.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(withoutClosingOrderBy(m_positionalSql)))) {
             bindParams(q, m_paramNames);
             if (q.exec() && q.next()) {
                 m_serverCount = q.value(0).toLongLong();

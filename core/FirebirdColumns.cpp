@@ -47,7 +47,10 @@ QList<FirebirdColumn> FirebirdColumns::describe(const QSqlQuery &query)
     if (!stmt)
         return columns;
 
-    short capacity = short(qMax(1, query.record().count()));
+    // Not query.record(): the driver runs a catalogue query for every scaled
+    // (money) column each time it is asked, which made opening a policy
+    // table cost tens of milliseconds. A second describe fits a wider result.
+    short capacity = 64;
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::unique_ptr<XSQLDA, decltype(&std::free)> da(static_cast<XSQLDA *>(std::malloc(XSQLDA_LENGTH(capacity))),
                                                         &std::free);

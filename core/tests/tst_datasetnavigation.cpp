@@ -194,6 +194,37 @@ private Q_SLOTS:
         QCOMPARE(ds.field("FIRSTNAME").asString(), QString("Pat"));
     }
 
+    // The database counts what the statement would list, whatever closes it:
+    // the order alone may be left out of the count, a row limit may not.
+    void theCountIsTheStatementsRowCount_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("count");
+        QTest::newRow("ordered list") << "SELECT * FROM HOUSEHOLD WHERE STATUS IN ('A', 'I', 'P') "
+                                         "ORDER BY LASTNAME, FIRSTNAME" << 6;
+        QTest::newRow("first rows of an order") << "SELECT * FROM HOUSEHOLD ORDER BY LASTNAME ROWS 3" << 3;
+        QTest::newRow("order in lower case, offset") << "select * from household order by pk_id offset 4 rows" << 2;
+        QTest::newRow("order inside a sub-select") << "SELECT * FROM HOUSEHOLD WHERE PK_ID IN "
+                                                      "(SELECT FIRST 2 PK_ID FROM HOUSEHOLD ORDER BY PK_ID)" << 2;
+        QTest::newRow("words in quotes") << "SELECT H.*, 'ORDER BY ) ROWS 1' AS NOTE FROM HOUSEHOLD H "
+                                            "WHERE LASTNAME <> 'x ORDER BY y' ORDER BY PK_ID" << 6;
+        QTest::newRow("no order") << "SELECT * FROM HOUSEHOLD WHERE LASTNAME STARTING WITH 'Smith'" << 3;
+    }
+    void theCountIsTheStatementsRowCount()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, count);
+        TestDatabase db(zqx::test::accountTables());
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        QVERIFY(addPeople(db));
+        Dataset ds(db.connectionName());
+        ds.setFetchBatchSize(1); // so the database, not the rows read, gives the count
+        ds.setSql(sql);
+        ds.open();
+        QVERIFY(!ds.allFetched());
+        QCOMPARE(ds.recordCount(), count);
+    }
+
     void aLargeTableIsReadOnlyAsFarAsNeeded()
     {
         TestDatabase db(zqx::test::accountTables());

@@ -15,6 +15,7 @@
 #include "core/DatasetObserver.h"
 #include "core/MessageService.h"
 #include "core/PolicyHelpers.h"
+#include "core/PolicyUndelete.h"
 #include "core/Registry.h"
 #include "core/SessionState.h"
 #include "core/TaskHelpers.h"
@@ -1257,9 +1258,9 @@ void TfrmAccnt::statusChosen()
         const QString chosen = cboAccntStatus->currentText();
         if (mainWindow() && !m_dm.qHousehold->sql().contains(QLatin1String("<>"))
             && !chosen.toUpper().contains(QLatin1String("DELETE"))) {
-            for (const char *table : {"DETA", "DETB", "DETC", "DETEQ", "DETF", "DETFLD", "DETHLTH", "DETL", "DETS",
-                                      "DETU", "DETW", "DETINVEST", "DETFLTR"})
-                mainWindow()->UndeletePolicies(QLatin1String(table));
+            // Every policy table, the financial and inland-marine ones too.
+            for (const QString &table : UndeletablePolicyTables())
+                mainWindow()->UndeletePolicies(table);
         }
         Dataset &account = *m_dm.qHousehold;
         if (account.state() == Dataset::State::Edit || account.state() == Dataset::State::Insert)

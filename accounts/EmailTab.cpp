@@ -36,7 +36,7 @@ struct Column
 };
 
 const Column kColumns[] = {
-    {"DOCUMENT_DATE", "Date", 150},
+    {"DOCUMENT_DATE", "Date", 195},
     {"MAIL_FROM", "MAIL_FROM", 170},
     {"MAIL_TO", "MAIL_TO", 170},
     {"SUBJECT", "Subject", 220},

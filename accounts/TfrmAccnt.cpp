@@ -1,17 +1,21 @@
 #include "accounts/TfrmAccnt.h"
 
+#include "accounts/AccountEmail.h"
 #include "accounts/AccountScreenRules.h"
 #include "accounts/AccountScreenView.h"
+#include "accounts/MemberEmailButton.h"
 #include "accounts/MembersTab.h"
 #include "accounts/ActivityLogTab.h"
 #include "accounts/ClaimsTab.h"
 #include "accounts/CommentsTab.h"
+#include "accounts/EmailTab.h"
 #include "accounts/PremFinanceTab.h"
 #include "accounts/UserFieldsTab.h"
 #include "accounts/PolicySummaryGrid.h"
 #include "core/DataModule.h"
 #include "core/DataServices.h"
 #include "core/Dataset.h"
+#include "core/DatasetModel.h"
 #include "core/DatasetObserver.h"
 #include "core/MessageService.h"
 #include "core/PolicyHelpers.h"
@@ -409,13 +413,14 @@ void TfrmAccnt::buildAccountBlock()
     edTitle = edit("edTitle", 46);
     edSalutation = edit("edSalutation");
     cxBtnEdEmail = edit("cxBtnEdEmail");
-    for (const char *tip : {"Send an e-mail to this address", "Copy the e-mail address"}) {
-        QAction *a = cxBtnEdEmail->addAction(style()->standardIcon(qstrcmp(tip, "Copy the e-mail address") == 0
-                                                                       ? QStyle::SP_FileDialogDetailedView
-                                                                       : QStyle::SP_ArrowRight),
+    for (int button : {0, 1}) {
+        QAction *a = cxBtnEdEmail->addAction(style()->standardIcon(button == 1 ? QStyle::SP_FileDialogDetailedView
+                                                                               : QStyle::SP_ArrowRight),
                                              QLineEdit::TrailingPosition);
-        a->setToolTip(QLatin1String(tip));
-        connect(a, &QAction::triggered, this, [] { ShowNotAvailable(QStringLiteral("Account e-mail")); });
+        a->setToolTip(button == 1 ? QStringLiteral("Pre-filled standard letters") : QStringLiteral("Blank email."));
+        connect(a, &QAction::triggered, this, [this, button] {
+            accountEmail()->cxBtnEdEmailPropertiesButtonClick(button, cxBtnEdEmail->text());
+        });
     }
     edAddress1 = edit("edAddress1");
     edAddress2 = edit("edAddress2");
@@ -652,6 +657,13 @@ void TfrmAccnt::buildBottomTabs()
     }
 }
 
+AccountEmail *TfrmAccnt::accountEmail()
+{
+    if (!m_accountEmail)
+        m_accountEmail = new AccountEmail(m_dm, this);
+    return m_accountEmail;
+}
+
 // The content of a bottom tab's panel; null for a tab still to come.
 QWidget *TfrmAccnt::buildTabContent(const QString &panelName, QWidget *panel)
 {
@@ -667,6 +679,14 @@ QWidget *TfrmAccnt::buildTabContent(const QString &panelName, QWidget *panel)
         return m_activityLog = new ActivityLogTab(m_dm, panel);
     if (panelName == QLatin1String("pnlPremFinance"))
         return m_premFinance = new PremFinanceTab(m_dm, panel);
+    if (panelName == QLatin1String("pnlEmail")) {
+        if (m_members)
+            for (int c = 0; c < m_members->model()->columnCount(); ++c)
+                if (m_members->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Email"))
+                    MemberEmailButton::install(m_members->view(), c,
+                                               [this](int row) { accountEmail()->memberEmailClick(row); });
+        return m_email = new EmailTab(m_dm, panel);
+    }
     return nullptr;
 }
 

@@ -35,6 +35,8 @@ class ScreenOpener;
 namespace accounts {
 
 class MembersTab;
+class AccountEmail;
+class EmailTab;
 class ActivityLogTab;
 class ClaimsTab;
 class CommentsTab;
@@ -138,6 +140,9 @@ public:
     UserFieldsTab *userFieldsTab() const { return m_userFields; }
     ActivityLogTab *activityLogTab() const { return m_activityLog; }
     PremFinanceTab *premFinanceTab() const { return m_premFinance; }
+    EmailTab *emailTab() const { return m_email; }
+    // The e-mail field's and the member grid's sender.
+    AccountEmail *accountEmail();
     TMainForm *mainWindow() const { return m_mainAlive ? m_main : nullptr; }
     shell::ScreenOpener *opener() const { return m_openerAlive ? m_opener : nullptr; }
 
@@ -214,6 +219,8 @@ private:
     UserFieldsTab *m_userFields = nullptr;
     ActivityLogTab *m_activityLog = nullptr;
     PremFinanceTab *m_premFinance = nullptr;
+    EmailTab *m_email = nullptr;
+    AccountEmail *m_accountEmail = nullptr;
     std::optional<ClientFilterCriterion> m_pendingClientFilter;
     QList<QWidget *> m_bottomPanels; // the panels of bottom tabs 1..8
 

@@ -5,6 +5,7 @@
 #include "core/AccountRules.h"
 #include "core/ActivityLogRules.h"
 #include "core/Dataset.h"
+#include "core/EmailFileRules.h"
 #include "core/ListRules.h"
 #include "core/MemberRules.h"
 #include "core/TaskRules.h"
@@ -22,6 +23,7 @@ void TDM::wireRules()
     m_listRules->install();
     m_taskRules->install();
     ActivityLogRules::install(*this);
+    EmailFileRules::install(*this);
 }
 
 void TDM::setAccountView(AccountView *view)

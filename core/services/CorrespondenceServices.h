@@ -71,6 +71,11 @@ struct LetterArguments
     bool vehicleConcerned = false;
     QString firstName;
     QString policyNumber;
+    // The lapse and amount texts as the user gave them, for the letters that
+    // quote them as typed ("on the expiration date" when no date was given).
+    QString dueText;
+    QString cancellationText;
+    QString amountText;
 };
 
 // What the account, shell and core need of correspondence, queries and

@@ -133,7 +133,10 @@ void DatasetNavigator::run(Button which)
         case Prior: ds.prior(); break;
         case Next: ds.next(); break;
         case Last: ds.last(); break;
-        case Insert: ds.insert(); break;
+        case Insert:
+            if (!confirmInsert || confirmInsert())
+                ds.insert();
+            break;
         case Delete:
             if (!confirmDelete || confirmDelete())
                 ds.deleteRecord();

@@ -48,6 +48,8 @@ public:
     void setHint(Button which, const QString &hint);
     // Asked before Delete runs; no question by default. Return false to keep the row.
     std::function<bool()> confirmDelete;
+    // Asked before Insert runs, likewise; false leaves the dataset as it was.
+    std::function<bool()> confirmInsert;
     // Receives the failures of the operations; by default they go to the
     // message service as errors.
     void setErrorHandler(std::function<void(const std::exception &)> handler);

@@ -145,6 +145,12 @@ int main(int argc, char **argv)
         "9801, 'Auto', 'PA-448120', 600.00, 'Prairie Mutual', 6)",
         "INSERT INTO PREMFINANCEPOLICIES (PK_ID, FK_ID, POLTYPE, POLNUM, PREMIUM, CARRIER, POLPERIOD) VALUES (9812, "
         "9801, 'Fire', 'HO-77315', 1284.00, 'Lakeside Insurance', 12)",
+        "INSERT INTO EMAIL_FILES (FK_ID, MAIL_FROM, MAIL_TO, SUBJECT, DOCUMENT_DATE, SENT_RECD, \"COMMENT\") VALUES "
+        "(9001, 'agent@prairie-agency.example', 'tom.walker@example.com', 'Your renewal', "
+        "'Tue, 4 Jun 2024 09:12:00 -0500', 'Y', 'Renewal offer sent')",
+        "INSERT INTO EMAIL_FILES (FK_ID, MAIL_FROM, MAIL_TO, SUBJECT, DOCUMENT_DATE, SENT_RECD) VALUES "
+        "(9001, 'tom.walker@example.com', 'agent@prairie-agency.example', 'Hail damage on the garage', "
+        "'Mon, 3 Jun 2024 16:40:00 -0500', 'N')",
     };
     QSqlDatabase conn = QSqlDatabase::database(dm.IBCConnection1);
     for (const QString &sql : rows) {

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "accounts/ActivityLogHooks.h"
 #include "accounts/TaskHooks.h"
+#include "accounts/TdlgPendingGrid.h"
 #include "accounts/TdlgFindAccount.h"
 #include "accounts/TdlgLogSelector.h"
 #include "accounts/TfrmAccnt.h"
@@ -198,6 +199,7 @@ void ProgramStartup::wireActivityLog(TMainForm &form)
         const QString screen = active && active->widget() ? active->widget()->objectName() : QString();
         accounts::NewPendingTask(*DM, screen, main);
     });
+    shell::setScreenFactory(shell::fmTasks, [] { return new accounts::TdlgPendingGrid(*DM); });
     form.setActionHandler(QStringLiteral("Action_Log_New_Execute"), [main, zoom] {
         QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
         const QString screen = active && active->widget() ? active->widget()->objectName() : QString();

@@ -48,13 +48,13 @@ struct Column
 const Column kColumns[] = {
     {"ITEM_SATISFIED", "Done", 40},
     {"CLIENT", "Client", 130},
-    {"DATE_ENTERED", "Date Entered", 85},
+    {"DATE_ENTERED", "Date Entered", 100},
     {"DUE_DATE", "Due Date", 85},
-    {"DUE_TIME", "Due Time", 70},
+    {"DUE_TIME", "Due Time", 90},
     {"ACTION_REQUIRED", "Action Required", 140},
     {"PNAME", "Producer", 120},
     {"DESCRIPTION", "Description       (1,000 character limit)", 320},
-    {"NOTIFY", "Follow-up set", 85},
+    {"NOTIFY", "Follow-up set", 100},
     {"FK_ID", "Accnt. No.", 60},
 };
 

@@ -414,6 +414,12 @@ void setErrorBeepHandler(std::function<void()> handler)
     beepHandler() = std::move(handler);
 }
 
+void ErrorBeep()
+{
+    if (const auto &beep = beepHandler())
+        beep();
+}
+
 // ---- the user's formats
 
 QLocale userLocale()

@@ -97,6 +97,8 @@ double PctToDec(double percent);
 // What sounds the error beep: this library has no widgets, so the GUI layer
 // installs its beep here (an empty handler makes it silent, the default).
 void setErrorBeepHandler(std::function<void()> handler);
+// Sounds the installed error beep (nothing without one).
+void ErrorBeep();
 
 // ---- the user's formats
 

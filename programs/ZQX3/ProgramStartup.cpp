@@ -2,6 +2,8 @@
 
 #include "core/DataModule.h"
 #include "accounts/ActivityLogHooks.h"
+#include "accounts/TaskHooks.h"
+#include "accounts/TdlgPendingGrid.h"
 #include "accounts/TdlgFindAccount.h"
 #include "accounts/TdlgLogSelector.h"
 #include "accounts/TfrmAccnt.h"
@@ -190,8 +192,14 @@ void ProgramStartup::wireActivityLog(TMainForm &form)
 {
     QPointer<TMainForm> main(&form);
     auto zoom = [main] { return main ? shell::NormalizedZoomFactor(main->statusBarPanels()->Tag()) : 100; };
-    m_activityLogHooks = std::make_unique<accounts::ActivityLogHooks>(*DM, zoom);
+    m_activityLogHooks = std::make_unique<accounts::TaskHooks>(*DM, zoom);
     setTaskHelperHooks(m_activityLogHooks.get());
+    form.setActionHandler(QStringLiteral("Action_Create_A_Task"), [main] {
+        QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
+        const QString screen = active && active->widget() ? active->widget()->objectName() : QString();
+        accounts::NewPendingTask(*DM, screen, main);
+    });
+    shell::setScreenFactory(shell::fmTasks, [] { return new accounts::TdlgPendingGrid(*DM); });
     form.setActionHandler(QStringLiteral("Action_Log_New_Execute"), [main, zoom] {
         QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
         const QString screen = active && active->widget() ? active->widget()->objectName() : QString();

@@ -33,6 +33,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainStatusBar.h"
 #include "shell/ScreenOpener.h"
+#include "shell/TdlgTipForm.h"
 #include "shell/Zoom.h"
 
 #include <QAction>
@@ -1537,6 +1538,7 @@ TfrmAccnt *CreateAccountScreen(TDM &dm, TMainForm &mainForm, shell::ScreenOpener
     opener.CreateMDIchildren(shell::fmAccnt);
     if (!frmAccnt)
         return nullptr;
+    frmAccnt->showTipOfTheDay = [main] { shell::ShowTipOfTheDay(main.data()); };
     if (QMdiSubWindow *sub = opener.FindForm(shell::fmAccnt)) {
         // A tool-window frame without the system's buttons: it is never closed.
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

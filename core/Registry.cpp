@@ -16,6 +16,16 @@ using platform::ValueKind;
 
 bool ShowTipsAtStartup = false;
 
+bool ShowTipsValueIsOn(const QVariant &value)
+{
+    const QString text = value.toString().trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool whole = false;
+    const qlonglong number = text.toLongLong(&whole);
+    return whole && number != 0;
+}
+
 namespace {
 
 SettingsRoot settingsRoot(TZQXRegRoot root)

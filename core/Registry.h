@@ -55,4 +55,11 @@ void InitializeRegistryForNewInstalls();
 // default is written; the start-up reads the stored preference into it.
 extern bool ShowTipsAtStartup;
 
+// The stored "ShowTips" as a switch. Two writers share the value: the tip of
+// the day stores the text "True" or "False", the menu switch and the new
+// installation's defaults an integer (-1 or 0). On: the text "True" (any
+// case) or a non-zero whole number, in either kind; anything else is off.
+// Callers decide what a missing value (an invalid QVariant) means.
+bool ShowTipsValueIsOn(const QVariant &value);
+
 } // namespace zqx

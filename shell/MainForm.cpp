@@ -368,6 +368,8 @@ void TMainForm::buildMenus()
     QMenu *help = topMenu("Help1", "&Help");
     item(help, "mnuRemoteAppFiles", "Accessing Your Local PC Files (RemoteApp)");
     item(help, "mnuDownloadRemoteSupport", "Download remote support");
+    help->addSeparator();
+    item(help, "mnuHelpAboutZQXOrvello1", "About ZQX Orvello");
 
     // The ribbon's "Carrier" command pops this up; the account screen fills it.
     auto *urls = new QMenu(this);

@@ -257,11 +257,8 @@ void TMainForm::FormShow()
 
     WriteLog(QStringLiteral("Main Form Show: Getting Tool Tips switch from Registry"));
     const QVariant tips = runtimeOption(QStringLiteral("ShowTips"));
-    if (tips.isValid()) {
-        const QString text = tips.toString().trimmed();
-        ShowTipsAtStartup = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-            || (text.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 && text.toInt() != 0);
-    }
+    if (tips.isValid())
+        ShowTipsAtStartup = ShowTipsValueIsOn(tips);
     menuItem(QStringLiteral("mnuShowTips"))->setChecked(ShowTipsAtStartup);
 
     WriteLog(QStringLiteral("Main Form Show: Getting QA preferences from Registry."));

@@ -4,12 +4,15 @@
 #include "MainStatusBar.h"
 #include "ScreenIds.h"
 #include "ScreenOpener.h"
+#include "TAboutBox.h"
+#include "TdlgTipForm.h"
 #include "Wallpaper.h"
 #include "Zoom.h"
 #include "ZoomSelectDialog.h"
 
 #include "core/AuditLog.h"
 #include "core/DataModule.h"
+#include "core/Registry.h"
 #include "core/SessionState.h"
 #include "core/TraceLog.h"
 
@@ -71,7 +74,33 @@ ShellParts attachShell(TMainForm &form)
 
     parts.wallpaper = new Wallpaper(form.mdiArea());
     parts.wallpaper->applySettings();
+    attachShellDialogs(form);
     return parts;
+}
+
+void attachShellDialogs(TMainForm &form)
+{
+    if (QAction *about = form.menuItem(QStringLiteral("mnuHelpAboutZQXOrvello1")))
+        QObject::connect(about, &QAction::triggered, &form, [&form] {
+            const int connections = DM ? DM->GetConnectionCount() : 1;
+            TAboutBox box(connections, &form);
+            box.exec();
+        });
+    // Only a person's click: the tip dialog sets the check itself when it
+    // closes, and that must not show the tip again.
+    if (QAction *tips = form.menuItem(QStringLiteral("mnuShowTips")))
+        QObject::connect(tips, &QAction::triggered, &form, [&form, tips](bool checked) {
+            ShowTipsAtStartup = checked;
+            try {
+                SetRegistryData(rrUser, QString::fromLatin1(RunTimeOptions), QStringLiteral("ShowTips"), checked,
+                                rdInteger);
+            } catch (const std::exception &e) {
+                WriteLog(QStringLiteral("The tip-of-the-day switch was not stored: ") + QString::fromUtf8(e.what()));
+            }
+            if (checked)
+                ShowTipOfTheDay(&form);
+            tips->setChecked(ShowTipsAtStartup);
+        });
 }
 
 } // namespace zqx::shell

@@ -27,4 +27,10 @@ struct ShellParts
 // background. The parts live as children of the window.
 ShellParts attachShell(TMainForm &form);
 
+// The small dialogs of the window's menus: Help > "About ZQX Orvello" (the
+// connection count, then the About box) and the tip-of-the-day switch
+// (stores "ShowTips"; switched on, the tip is shown at once). attachShell
+// calls it.
+void attachShellDialogs(TMainForm &form);
+
 } // namespace zqx::shell

@@ -42,6 +42,37 @@ private Q_SLOTS:
         InitTrace(QStringLiteral("ZQX3.EXE")); // off again: the default data folder has no switch file
     }
 
+    // Two writers share "ShowTips": the tip of the day stores "True"/"False",
+    // the menu switch and the new-install defaults an integer.
+    void showTipsReadsBothKinds_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<TRegDataType>("kind");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("text True") << QVariant(QStringLiteral("True")) << rdString << true;
+        QTest::newRow("text False") << QVariant(QStringLiteral("False")) << rdString << false;
+        QTest::newRow("text true, other case") << QVariant(QStringLiteral("true")) << rdString << true;
+        QTest::newRow("integer -1") << QVariant(-1) << rdInteger << true;
+        QTest::newRow("integer 1") << QVariant(1) << rdInteger << true;
+        QTest::newRow("integer 0") << QVariant(0) << rdInteger << false;
+        QTest::newRow("number as text") << QVariant(QStringLiteral("-1")) << rdString << true;
+        QTest::newRow("zero as text") << QVariant(QStringLiteral("0")) << rdString << false;
+        QTest::newRow("other text") << QVariant(QStringLiteral("Yes")) << rdString << false;
+        QTest::newRow("empty text") << QVariant(QString()) << rdString << false;
+    }
+
+    void showTipsReadsBothKinds()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(TRegDataType, kind);
+        QFETCH(bool, on);
+        QVERIFY(SetRegistryData(rrUser, kOptions, QStringLiteral("ShowTips"), value, kind));
+        QVariant read;
+        QVERIFY(GetRegistryData(rrUser, kOptions, QStringLiteral("ShowTips"), read));
+        QVERIFY(read.isValid());
+        QCOMPARE(ShowTipsValueIsOn(read), on);
+    }
+
     void writtenValueReadsBackWithItsKind_data()
     {
         QTest::addColumn<QVariant>("value");

@@ -12,6 +12,7 @@
 #include "shell/MainStatusBar.h"
 #include "shell/Zoom.h"
 #include "shell/ShellWiring.h"
+#include "shell/TdlgEULA.h"
 #include "core/ReportDataModule.h"
 #include "core/SessionState.h"
 #include "core/TaskHelperHooks.h"
@@ -172,6 +173,12 @@ void ProgramStartup::createMainForm()
         form->RefreshMRUs();
     });
     wireActivityLog(*form);
+    // Once per database: the terms of the insurance forms are accepted by
+    // somebody at the agency before anyone works with them.
+    if (m_agreementGate)
+        form->setAgreementGate(m_agreementGate);
+    else
+        form->setAgreementGate([form] { return shell::GetACORDagreement(DM->IBCConnection1, form); });
     form->setSplashText = [this](const QString &text) {
         if (m_splash)
             m_splash->setProgressText(text);

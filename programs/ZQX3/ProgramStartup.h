@@ -45,6 +45,9 @@ public:
     // logs in without a person at the keys); empty: the login window.
     using LoginRunner = std::function<LoginOutcome(TDM &dm, QWidget *parent)>;
     void setLoginRunner(LoginRunner runner) { m_loginRunner = std::move(runner); }
+    // Replaces the forms agreement asked once per database (a harness with
+    // nobody to read the terms); empty: the agreement dialog.
+    void setAgreementGate(std::function<bool()> gate) { m_agreementGate = std::move(gate); }
 
     void setBusyCursor(bool busy) override;
     void initializeApplication() override;
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<TSplash> m_splash;
     std::unique_ptr<platform::SingleInstance> m_instance;
     QPointer<QMainWindow> m_mainForm;
+    std::function<bool()> m_agreementGate;
     QPointer<shell::ScreenOpener> m_opener;
     std::unique_ptr<accounts::ActivityLogHooks> m_activityLogHooks;
     LoginRunner m_loginRunner;

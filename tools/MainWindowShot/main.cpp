@@ -163,6 +163,9 @@ int main(int argc, char **argv)
 
     // The account screen, as the program's start-up creates it.
     accounts::TfrmAccnt *screen = accounts::CreateAccountScreen(dm, form, *shellParts.opener);
+    // The picture is of the main window: no tip of the day over it.
+    if (screen)
+        screen->showTipOfTheDay = nullptr;
     // --tab N: the bottom tab shown (0 the policy summary).
     bool tabGiven = false;
     const int tab = argument(args, QStringLiteral("--tab")).toInt(&tabGiven);

@@ -4,7 +4,9 @@
 #include "TestRegistry.h"
 #include "core/DatabaseCreator.h"
 #include "core/DataModule.h"
+#include "core/FormsAgreement.h"
 #include "core/MessageService.h"
+#include "core/Registry.h"
 #include "core/SchemaUpgrader.h"
 #include "core/SessionState.h"
 #include "core/Startup.h"
@@ -62,9 +64,22 @@ private Q_SLOTS:
         installSchemaUpgrade();
         ResetSessionState();
 
-        // The login dialog gets the user's id and password and is confirmed.
+        // The login dialog gets the user's id and password and is confirmed;
+        // a new agency is then asked to accept the forms terms, and the
+        // account screen shows the first tip of the day.
+        QStringList asked;
         zqx::test::ModalDriver login(
-            [](QWidget *dialog) {
+            zqx::test::ModalDriver::EveryModal,
+            [&asked](QWidget *dialog) {
+                asked << dialog->objectName();
+                if (dialog->objectName() == QLatin1String("dlgEULA")) {
+                    dialog->findChild<QAbstractButton *>(QStringLiteral("btnAccept"))->click();
+                    return;
+                }
+                if (dialog->objectName() == QLatin1String("dlgTipForm")) {
+                    dialog->findChild<QAbstractButton *>(QStringLiteral("btnClose"))->click();
+                    return;
+                }
                 auto *user = dialog->findChild<QLineEdit *>(QStringLiteral("User"));
                 auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("Password"));
                 if (!user || !password)
@@ -80,13 +95,17 @@ private Q_SLOTS:
         bool sawMainWindow = false;
         int openScreens = -1;
         bool sawAccountScreen = false;
+        bool agreementRecorded = false;
         QTimer watch;
         watch.setInterval(200);
         connect(&watch, &QTimer::timeout, this, [&] {
             if (!MainForm || !MainForm->isVisible() || QApplication::activeModalWidget())
                 return;
+            if (!asked.contains(QLatin1String("dlgTipForm")))
+                return; // the tip comes with the account screen's first painting
             watch.stop();
             sawMainWindow = true;
+            agreementRecorded = FormsAgreementAccepted(DM->IBCConnection1);
             MainForm->action(QStringLiteral("ActionOpenLifeForm"))->trigger();
             openScreens = int(MainForm->mdiArea()->subWindowList().size());
             for (QMdiSubWindow *sub : MainForm->mdiArea()->subWindowList())
@@ -105,6 +124,12 @@ private Q_SLOTS:
         }
         setMessageService(nullptr);
         QVERIFY(login.acted());
+        QVERIFY(!login.timedOut());
+        QCOMPARE(asked.count(QStringLiteral("dlgEULA")), 1);
+        QVERIFY(agreementRecorded);
+        QVariant lastShown;
+        GetRegistryData(rrUser, QString::fromLatin1(RunTimeOptions), QStringLiteral("LastShown"), lastShown);
+        QCOMPARE(lastShown.toString(), QDate::currentDate().toString(QStringLiteral("M/d/yyyy")));
         QVERIFY(sawMainWindow);
         // The account screen, opened by the start-up, and the life screen.
         QCOMPARE(openScreens, 2);

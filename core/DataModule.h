@@ -94,8 +94,8 @@ public:
     QString ConnectAgain();
 
     // Starts a program from the program folder, working folder the program
-    // folder, no arguments; the launcher of the original form. Returns an
-    // errno value (0 when started). Tests replace it.
+    // folder, no arguments. Returns an errno value (0 when started). Tests
+    // replace it.
     using Launcher = std::function<int(const QString &program, const QString &workingDir)>;
     void setLauncher(Launcher launcher);
 

@@ -212,8 +212,8 @@ void ApplyQAWarningsOffRule(TSettingsGlobals &settings);
 // when the row is missing, holds no integer or cannot be read.
 int ReadARReconciliationMode(Dataset &query);
 
-// The per-user folder "VAL" (the cache the original kept beside the
-// program): created when missing; when that fails the reinstall message is
+// The per-user folder "VAL" (the vocabulary cache, kept per user rather
+// than beside the program): created when missing; when that fails the reinstall message is
 // shown. Start-up goes on either way; returns whether the folder exists.
 bool EnsureValFolder();
 

@@ -3,6 +3,8 @@
 #include "core/DataModule.h"
 #include "accounts/ActivityLogHooks.h"
 #include "accounts/TaskHooks.h"
+#include "accounts/TdlgBuckSlip.h"
+#include "accounts/TfrmBuckSlipList.h"
 #include "accounts/TdlgPendingGrid.h"
 #include "accounts/TdlgFindAccount.h"
 #include "accounts/TdlgLogSelector.h"
@@ -173,6 +175,12 @@ void ProgramStartup::createMainForm()
         form->RefreshMRUs();
     });
     wireActivityLog(*form);
+    form->setActionHandler(QStringLiteral("Action_Send_Buckslip"), [form] {
+        accounts::SendBuckSlipCommand(*DM, shell::NormalizedZoomFactor(form->statusBarPanels()->Tag()), form);
+    });
+    form->setActionHandler(QStringLiteral("Action_ViewInterofficeMessage"), [form] {
+        accounts::ViewBuckSlipsCommand(*DM, shell::NormalizedZoomFactor(form->statusBarPanels()->Tag()), form);
+    });
     // Once per database: the terms of the insurance forms are accepted by
     // somebody at the agency before anyone works with them.
     if (m_agreementGate)

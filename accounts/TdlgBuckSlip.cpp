@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zqx::accounts {
@@ -79,6 +80,7 @@ TdlgBuckSlip::TdlgBuckSlip(TDM &dm, QWidget *parent)
     edExt = new QLineEdit;
     edExt->setObjectName(QStringLiteral("edExt"));
     edExt->setMaxLength(5);
+    edExt->setMaximumWidth(edExt->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     edFax = phoneBox(QStringLiteral("edFax"), QStringLiteral("(000)_000-0000; "));
     edPhone->installEventFilter(this);
     edFax->installEventFilter(this);
@@ -115,6 +117,7 @@ TdlgBuckSlip::TdlgBuckSlip(TDM &dm, QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Fax:")), 2, 4);
     grid->addWidget(edFax, 2, 5);
     grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 1);
     grid->setColumnStretch(5, 2);
 
     auto *checks = new QHBoxLayout;
@@ -266,7 +269,12 @@ void TdlgBuckSlip::FormShow()
     btnCancel->setEnabled(true);
     btnCancel->setText(QStringLiteral("Close"));
     btnCancel->setDefault(true);
-    edExt->setFocus();
+    // Nothing is to be typed: the focus rests where no selection or caret draws the eye.
+    edExt->setFocus(Qt::OtherFocusReason);
+    edExt->deselect();
+    edExt->setCursorPosition(0);
+    // The window's activation may select the box's text after this.
+    QTimer::singleShot(0, edExt, &QLineEdit::deselect);
 }
 
 void TdlgBuckSlip::PopulateBuckslipForm()

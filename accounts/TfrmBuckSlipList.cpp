@@ -122,14 +122,18 @@ TfrmBuckSlipList::TfrmBuckSlipList(TDM &dm, QWidget *parent)
     fields->addWidget(lblFromValue, 0, 1, 1, 5);
     fields->addWidget(new QLabel(QStringLiteral("Subject:")), 1, 0);
     fields->addWidget(lblSubjectValue, 1, 1, 1, 5);
+    auto *numbers = new QHBoxLayout;
+    numbers->addWidget(lblPhoneValue);
+    numbers->addSpacing(24);
+    numbers->addWidget(new QLabel(QStringLiteral("Extn:")));
+    numbers->addWidget(lblExtnValue);
+    numbers->addSpacing(24);
+    numbers->addWidget(new QLabel(QStringLiteral("Fax:")));
+    numbers->addWidget(lblFaxValue);
+    numbers->addStretch();
     fields->addWidget(new QLabel(QStringLiteral("Phone:")), 2, 0);
-    fields->addWidget(lblPhoneValue, 2, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Extn:")), 2, 2);
-    fields->addWidget(lblExtnValue, 2, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Fax:")), 2, 4);
-    fields->addWidget(lblFaxValue, 2, 5);
+    fields->addLayout(numbers, 2, 1, 1, 5);
     fields->setColumnStretch(1, 1);
-    fields->setColumnStretch(5, 1);
     auto *checks = new QHBoxLayout;
     for (QCheckBox *box : {chkUrgent, chkVisited, chkPhoned, chkPleaseCall, chkWillCall})
         checks->addWidget(box);

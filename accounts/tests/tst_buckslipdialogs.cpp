@@ -32,8 +32,8 @@ const QStringList kRows = {
     QStringLiteral("INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS) VALUES ('ABC', 'Ann Baker', 'P')"),
     QStringLiteral("INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS) VALUES ('CDE', 'Cy Deal', 'C')"),
     QStringLiteral("INSERT INTO BUCKSLIPS (PK_ID, TOCOL, FROMCOL, SUBJECT, MSGREAD, MSGDATE, REMARKS, REPLYPHONE, "
-                   "REPLYEXTN, PHONED, URGENT) VALUES (1, 'ABC', 'Cy Deal', 'Call Smith', 'N', '2026-01-02 09:00', "
-                   "'About the boat', '5551234', '12', 'Y', 'N')"),
+                   "REPLYEXTN, REPLYFAX, PHONED, URGENT) VALUES (1, 'ABC', 'Cy Deal', 'Call Smith', 'N', "
+                   "'2026-01-02 09:00', 'About the boat', '5551234', '12', '2125559876', 'Y', 'N')"),
     QStringLiteral("INSERT INTO BUCKSLIPS (PK_ID, TOCOL, FROMCOL, SUBJECT, MSGREAD, MSGDATE) "
                    "VALUES (2, 'ABC', 'Zed Last', 'Second', 'Y', '2026-01-03 10:30')"),
     QStringLiteral("INSERT INTO BUCKSLIPS (PK_ID, TOCOL, FROMCOL, SUBJECT, MSGREAD, MSGDATE, URGENT) "
@@ -191,6 +191,7 @@ private slots:
         QCOMPARE(dialog.lblFrom->text(), QStringLiteral("Cy Deal"));
         QCOMPARE(items(dialog.cboUsers), QStringList{"ABC"});
         QCOMPARE(dialog.edPhone->displayText(), QStringLiteral("(   ) 555-1234"));
+        QCOMPARE(dialog.edFax->displayText(), QStringLiteral("(212)_555-9876"));
         QVERIFY(dialog.chkPhoned->isChecked());
         QVERIFY(!dialog.chkUrgent->isChecked());
         QVERIFY(dialog.edCaller->isReadOnly());
@@ -305,6 +306,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("TOCOL = 'ABC'")), 3);
         QVERIFY(form.lblSent->text().isEmpty());
     }
+
 };
 
 ZQX_TEST_CLASS(TestBuckSlipDialogs)

@@ -76,6 +76,14 @@ private Q_SLOTS:
                     dialog->findChild<QAbstractButton *>(QStringLiteral("btnAccept"))->click();
                     return;
                 }
+                if (dialog->objectName() == QLatin1String("frmBuckSlipList")) {
+                    dialog->close();
+                    return;
+                }
+                if (dialog->objectName() == QLatin1String("dlgBuckSlip")) {
+                    dialog->findChild<QAbstractButton *>(QStringLiteral("btnCancel"))->click();
+                    return;
+                }
                 if (dialog->objectName() == QLatin1String("dlgTipForm")) {
                     dialog->findChild<QAbstractButton *>(QStringLiteral("btnClose"))->click();
                     return;
@@ -106,6 +114,8 @@ private Q_SLOTS:
             watch.stop();
             sawMainWindow = true;
             agreementRecorded = FormsAgreementAccepted(DM->IBCConnection1);
+            MainForm->action(QStringLiteral("Action_ViewInterofficeMessage"))->trigger();
+            MainForm->action(QStringLiteral("Action_Send_Buckslip"))->trigger();
             MainForm->action(QStringLiteral("ActionOpenLifeForm"))->trigger();
             openScreens = int(MainForm->mdiArea()->subWindowList().size());
             for (QMdiSubWindow *sub : MainForm->mdiArea()->subWindowList())
@@ -126,6 +136,8 @@ private Q_SLOTS:
         QVERIFY(login.acted());
         QVERIFY(!login.timedOut());
         QCOMPARE(asked.count(QStringLiteral("dlgEULA")), 1);
+        QCOMPARE(asked.count(QStringLiteral("frmBuckSlipList")), 1);
+        QCOMPARE(asked.count(QStringLiteral("dlgBuckSlip")), 1);
         QVERIFY(agreementRecorded);
         QVariant lastShown;
         GetRegistryData(rrUser, QString::fromLatin1(RunTimeOptions), QStringLiteral("LastShown"), lastShown);

@@ -24,6 +24,7 @@ TfrmUserEventHistory::TfrmUserEventHistory(TDM &dm, QWidget *parent)
                                   QStringLiteral("<No user events  to display>"), this);
     // Fitted to the width: the details take what the others leave.
     QHeaderView *header = m_grid->view()->horizontalHeader();
+    header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(3, QHeaderView::Stretch);
     layout->addWidget(m_grid, 1);

@@ -14,6 +14,15 @@ namespace {
 #define OF_ACCOUNT(table, order) "SELECT * FROM " table " WHERE FK_ID = :PK_ID ORDER BY " order
 #define POLICY(table, order) "SELECT * FROM " table " WHERE FK_ID = :PK_ID AND " LIVE " ORDER BY " order
 #define CHILD(table, order) "SELECT * FROM " table " WHERE FK_ID = :PK_ID ORDER BY " order
+// The audit rows with the user's name and the account's name and address; an
+// audit row of no account (or of a removed one) still shows.
+#define ACCOUNT_NAME                                                                                    \
+    "(COALESCE(H.LASTNAME, '') || ', ' || COALESCE(H.FIRSTNAME, '') || ' ' || COALESCE(H.MIDDLENAME, ''))"
+#define EVENT_HISTORY(accountName)                                                                        \
+    "SELECT E.PK_ID, E.FK_ID, E.USERID, E.EVENT_GROUP, E.EVENT_DESCRIPTION, E.EVENT_TIMESTAMP, "         \
+    "P.PRODUCERNAME, H.ENTITYNAME, " accountName " AS ACCOUNTNAME, H.ADDRESS1, H.ADDRESS2, H.CITY, "     \
+    "H.STATE, H.ZIP, H.PHONE FROM DATABASE_EVENT_HISTORY E "                                            \
+    "LEFT JOIN PRODUCERS P ON P.PK_PRODUCERS = E.USERID LEFT JOIN HOUSEHOLD H ON H.PK_ID = E.FK_ID"
 
 using M = Dataset *TDM::*;
 
@@ -63,7 +72,9 @@ const DatasetDef kDatasets[] = {
     {&TDM::qInv_items, "qInv_items", CHILD("INVOICE_ITEMS", "ITEM_NO"), "INVOICE_ITEMS", &TDM::qInv_Header},
     {&TDM::qDocManList, "qDocManList", OF_ACCOUNT("ZQXIMG", "DATESTAMP DESC"), "ZQXIMG", &TDM::qHousehold},
     {&TDM::qAccountEventHistoryReport, "qAccountEventHistoryReport",
-     OF_ACCOUNT("DATABASE_EVENT_HISTORY", "EVENT_TIMESTAMP DESC"), nullptr, &TDM::qHousehold, {}, {}, {}, true},
+     EVENT_HISTORY("CASE WHEN TRIM(" ACCOUNT_NAME ") = ',' THEN '' ELSE " ACCOUNT_NAME " END")
+     " WHERE E.FK_ID = :PK_ID ORDER BY E.EVENT_TIMESTAMP DESC",
+     nullptr, &TDM::qHousehold, {}, {}, {}, true},
 
     // ---- the twelve policy lines
     {&TDM::qAuto, "qAuto", POLICY("DETA", "STATUS, POLNUM"), "DETA", &TDM::qHousehold},
@@ -231,7 +242,7 @@ const DatasetDef kDatasets[] = {
      "AND VEH_STAT NOT IN ('I', 'P', 'D', 'E', 'F') GROUP BY 1, 2 ORDER BY 1, 2",
      nullptr, nullptr, {}, {}, {}, true},
     {&TDM::qUserActivityReport, "qUserActivityReport",
-     "SELECT * FROM DATABASE_EVENT_HISTORY ORDER BY EVENT_TIMESTAMP DESC", nullptr, nullptr, {}, {}, {}, true},
+     EVENT_HISTORY(ACCOUNT_NAME) " ORDER BY E.EVENT_TIMESTAMP DESC", nullptr, nullptr, {}, {}, {}, true},
     {&TDM::qPolView, "qPolView", "SELECT * FROM VIEW_POLICY_SUMMARY ORDER BY FK_ID, STAT, LOB, POLNUM", nullptr,
      nullptr, {}, {}, {}, true},
     {&TDM::qPredefined1, "qPredefined1", ""},

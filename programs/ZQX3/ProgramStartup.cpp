@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "accounts/ActivityLogHooks.h"
+#include "accounts/EventHistoryOpeners.h"
 #include "accounts/TaskHooks.h"
 #include "accounts/TdlgBuckSlip.h"
 #include "accounts/TfrmBuckSlipList.h"
@@ -151,6 +152,31 @@ void ProgramStartup::freeDataModule()
     DMRpt = nullptr;
 }
 
+// Reports: the audit histories and the account review.
+static void wireEventHistories(TMainForm &form)
+{
+    QMenu *reports = form.menu(QStringLiteral("Reports1"));
+    if (!reports)
+        return;
+    QPointer<TMainForm> main(&form);
+    auto add = [&](const char *caption, const char *name, bool TUserRec::*right, void (*run)(TDM &, QWidget *)) {
+        QAction *item = reports->addAction(QString::fromLatin1(caption));
+        item->setObjectName(QString::fromLatin1(name));
+        QObject::connect(item, &QAction::triggered, main, [main, right, run] {
+            if (!(grUser.*right)) {
+                TMainForm::PermissionDenied();
+                return;
+            }
+            run(*DM, main);
+        });
+    };
+    add("Account &Review", "mnuReportsAccountReview1", &TUserRec::bReportsService,
+        [](TDM &dm, QWidget *parent) { accounts::ShowAccountReview(dm, parent); });
+    add("Event History (This Account)", "mnuAccountEvents", &TUserRec::bReportsAdmin, accounts::ShowAccountEventHistory);
+    add("Event History - All Users  (User Actions)", "UserEventHistory1", &TUserRec::bReportsAdmin,
+        accounts::ShowUserEventHistory);
+}
+
 void ProgramStartup::createMainForm()
 {
     // The main window runs its own start-up steps and the login while it is
@@ -181,6 +207,7 @@ void ProgramStartup::createMainForm()
     form->setActionHandler(QStringLiteral("Action_ViewInterofficeMessage"), [form] {
         accounts::ViewBuckSlipsCommand(*DM, shell::NormalizedZoomFactor(form->statusBarPanels()->Tag()), form);
     });
+    wireEventHistories(*form);
     // Once per database: the terms of the insurance forms are accepted by
     // somebody at the agency before anyone works with them.
     if (m_agreementGate)

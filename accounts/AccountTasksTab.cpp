@@ -294,8 +294,8 @@ void AccountTasksTab::buildLayout()
         }
         ShowNotAvailable(QStringLiteral("Spell checking"));
     });
-    for (const auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::layoutChanged})
-        connect(m_model, signal, this, &AccountTasksTab::applyClientFilter);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &AccountTasksTab::applyClientFilter);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &AccountTasksTab::applyClientFilter);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &AccountTasksTab::applyClientFilter);
 }
 

@@ -24,6 +24,7 @@
 
 using namespace zqx;
 using namespace zqx::accounts;
+using zqx::test::ModalDriver;
 using zqx::test::TaskFixture;
 
 namespace {

@@ -223,7 +223,7 @@ void TestTaskReminders::snoozeThenContinue()
     QCOMPARE(outcome.result, int(QDialog::Accepted));
     QVERIFY(!stopEnabled);
     QVERIFY(!doneEnabled);
-    QCOMPARE(stored(f, "DUE_TIME", 2), QStringLiteral("09:45:00"));
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT DUE_TIME FROM PENDING WHERE PK_ID = 2")).toTime(), QTime(9, 45));
     QCOMPARE(stored(f, "REMINDERGIVEN", 2), QStringLiteral("N"));
     QCOMPARE(stored(f, "ALARM", 2), QStringLiteral("N"));
     QVERIFY(!f.dm->qPendRemind->isActive());
@@ -318,7 +318,7 @@ void TestTaskReminders::openTaskCountOncePerDay()
 
     TaskFixture f;
     QVERIFY2(f.ready && addTasks(f), qPrintable(f.db.lastError()));
-    QVERIFY(f.db.exec(QStringLiteral("UPDATE PENDING SET ITEM_SATISFIED = 'Y' WHERE PK_ID = 4")));
+    QVERIFY(f.db.exec(QStringLiteral("UPDATE PENDING SET ITEM_SATISFIED = 'Y' WHERE PK_ID = 2")));
     if (lastShown.isValid())
         SetRegistryData(rrUser, QString::fromLatin1(RunTimeOptions), QStringLiteral("TaskReminderDate"), lastShown,
                         rdString);
@@ -332,13 +332,13 @@ void TestTaskReminders::openTaskCountOncePerDay()
     ShowOutstandingTasks(now.addSecs(60)); // a second time that day shows nothing
     setInfoBarShower({});
 
-    // Ann Baker's own open task is only key 1 (" ann baker " is not her
+    // Ann Baker's own open task is only key 4 (" ann baker " is not her
     // name as stored); the office has three.
-    const QStringList expected = shown ? QStringList{OutstandingTasksText(QStringLiteral("Ann Baker"), 0, 3)}
+    const QStringList expected = shown ? QStringList{OutstandingTasksText(QStringLiteral("Ann Baker"), 1, 3)}
                                        : QStringList();
     QCOMPARE(notices, expected);
     if (shown)
-        QVERIFY(notices.first().startsWith(QStringLiteral("Ann Baker has zero tasks not completed. There are three "
+        QVERIFY(notices.first().startsWith(QStringLiteral("Ann Baker has one task not completed. There are three "
                                                           "for the entire office.\r\r")));
 }
 
@@ -441,6 +441,7 @@ void TestTaskReminders::tabBlocksSelectAll()
     SetRegistryData(rrUser, QString::fromLatin1(RunTimeOptions), QStringLiteral("TasksFor"), 1, rdInteger);
     SetRegistryData(rrUser, QString::fromLatin1(RunTimeOptions), QStringLiteral("FutureTasks"), 11, rdInteger);
     AccountTasksTab tab(*f.dm);
+    tab.setClientFilter(PendingGridClientFilter(false, *f.dm->qHousehold));
     QString status;
     tab.statusText = [&](const QString &text) { status = text; };
     tab.show();

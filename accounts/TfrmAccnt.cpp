@@ -8,6 +8,7 @@
 #include "accounts/ActivityLogTab.h"
 #include "accounts/ClaimsTab.h"
 #include "accounts/CommentsTab.h"
+#include "accounts/AccountTasksTab.h"
 #include "accounts/EmailTab.h"
 #include "accounts/PremFinanceTab.h"
 #include "accounts/UserFieldsTab.h"
@@ -680,6 +681,11 @@ QWidget *TfrmAccnt::buildTabContent(const QString &panelName, QWidget *panel)
         return m_activityLog = new ActivityLogTab(m_dm, panel);
     if (panelName == QLatin1String("pnlPremFinance"))
         return m_premFinance = new PremFinanceTab(m_dm, panel);
+    if (panelName == QLatin1String("pnlPending")) {
+        m_tasks = new AccountTasksTab(m_dm, panel);
+        m_tasks->statusText = [this](const QString &text) { setStatus5(text); };
+        return m_tasks;
+    }
     if (panelName == QLatin1String("pnlEmail")) {
         if (m_members)
             for (int c = 0; c < m_members->model()->columnCount(); ++c)
@@ -1041,6 +1047,8 @@ void TfrmAccnt::RunPendingGridClientFilter()
     if (Session.AddingAccount)
         return;
     m_pendingClientFilter = PendingGridClientFilter(false, *m_dm.qHousehold);
+    if (m_tasks)
+        m_tasks->setClientFilter(m_pendingClientFilter);
 }
 
 // ---- tabs and resizing

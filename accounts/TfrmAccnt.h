@@ -37,6 +37,7 @@ namespace accounts {
 class MembersTab;
 class AccountEmail;
 class EmailTab;
+class AccountTasksTab;
 class ActivityLogTab;
 class ClaimsTab;
 class CommentsTab;
@@ -141,6 +142,7 @@ public:
     ActivityLogTab *activityLogTab() const { return m_activityLog; }
     PremFinanceTab *premFinanceTab() const { return m_premFinance; }
     EmailTab *emailTab() const { return m_email; }
+    AccountTasksTab *tasksTab() const { return m_tasks; }
     // The e-mail field's and the member grid's sender.
     AccountEmail *accountEmail();
     TMainForm *mainWindow() const { return m_mainAlive ? m_main : nullptr; }
@@ -220,6 +222,7 @@ private:
     ActivityLogTab *m_activityLog = nullptr;
     PremFinanceTab *m_premFinance = nullptr;
     EmailTab *m_email = nullptr;
+    AccountTasksTab *m_tasks = nullptr;
     AccountEmail *m_accountEmail = nullptr;
     std::optional<ClientFilterCriterion> m_pendingClientFilter;
     QList<QWidget *> m_bottomPanels; // the panels of bottom tabs 1..8

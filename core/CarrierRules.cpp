@@ -254,7 +254,7 @@ CleanupRows LoadCleanupRows(const QString &connectionName)
         connectionName,
         QStringLiteral("SELECT V.CARRIER, COUNT(*) AS TOTAL_COUNT, "
                        "SUM(IIF(V.STAT = 'A', 1, 0)) AS ACTIVE_COUNT, SUM(IIF(V.STAT = 'I', 1, 0)) AS INACTIVE_COUNT, "
-                       "SUM(IIF(V.STAT = 'P', 1, 0)) AS PROSPECT_COUNT, LIST(DISTINCT V.LOB, ' ') AS LOB_LIST "
+                       "SUM(IIF(V.STAT = 'P', 1, 0)) AS PROSPECT_COUNT, LIST(DISTINCT TRIM(V.LOB), ' ') AS LOB_LIST "
                        "FROM VIEW_POLICY_SUMMARY V WHERE V.CARRIER IS NOT NULL AND TRIM(V.CARRIER) <> '' "
                        "AND NOT EXISTS (SELECT 1 FROM CARRIERS C WHERE C.CARRIER = V.CARRIER) "
                        "GROUP BY V.CARRIER ORDER BY 2 DESC, 1"));

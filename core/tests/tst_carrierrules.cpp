@@ -218,8 +218,8 @@ void TestCarrierRules::cleanupRowsListUnknownNames()
     QCOMPARE(rows[0].ActiveCount, 1);
     QCOMPARE(rows[0].InactiveCount, 1);
     QCOMPARE(rows[0].ProspectCount, 1);
-    QCOMPARE(QSet<QString>(rows[0].LOBList.split(' ').begin(), rows[0].LOBList.split(' ').end()),
-             (QSet<QString>{"Auto", "Fire", "Financial"}));
+    const QStringList lobs = rows[0].LOBList.split(QLatin1Char(' '));
+    QCOMPARE(QSet<QString>(lobs.begin(), lobs.end()), (QSet<QString>{"Auto", "Fire", "Financial"}));
     QCOMPARE(rows[1].InvalidName, QStringLiteral("harbor casualty"));
     QCOMPARE(CleanupSummaryText(rows),
              QStringLiteral("Two unrecognized carrier names found affecting 4 policy records.  Select the correct "

@@ -75,6 +75,8 @@ private slots:
     void correctionsRollBackOnError();
     void cleanupTexts_data();
     void cleanupTexts();
+    void exportWritesChosenFormat_data();
+    void exportWritesChosenFormat();
 };
 
 void TestCarrierRules::globalChangeRenamesListAndPolicies_data()
@@ -291,6 +293,38 @@ void TestCarrierRules::cleanupTexts()
     QCOMPARE(CleanupDoneText(mapped, total), done);
     QCOMPARE(CleanupSummaryText({}), QStringLiteral("No unrecognized carrier names found.  Your policy records are clean."));
     QCOMPARE(CleanupProgressText(0, 0), QStringLiteral("0 of 0 names mapped"));
+}
+
+void TestCarrierRules::exportWritesChosenFormat_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("question");
+    QTest::newRow("TXT") << "list.TXT" << "Company Name|NAIC\nSay \"Hi\" Co|1\n" << true;
+    QTest::newRow("lower-case txt") << "list.txt" << "Company Name|NAIC\nSay \"Hi\" Co|1\n" << false;
+    QTest::newRow("CSV") << "list.CSV" << "\"Company Name\",\"NAIC\"\n\"Say \"\"Hi\"\" Co\",\"1\"\n" << true;
+    QTest::newRow("ASC") << "list.ASC" << "Company Name\tNAIC\nSay \"Hi\" Co\t1\n" << false;
+}
+
+void TestCarrierRules::exportWritesChosenFormat()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, expected);
+    QFETCH(bool, question);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(fileName);
+    QVERIFY(WriteTextExport(path, ExportFormatFor(path), {"Company Name", "NAIC"}, {{"Say \"Hi\" Co", "1"}}));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), expected);
+    const ExportNotice notice = ExportDoneNotice(path);
+    QCOMPARE(notice.question, question);
+    QVERIFY(notice.text.contains(QLatin1Char('"') + path + QStringLiteral(".\"")));
+    if (!question)
+        QVERIFY(notice.text.startsWith(QStringLiteral("The file was successfully saved as ")));
+    // A folder that does not exist: the export reports the failure.
+    QVERIFY(!WriteTextExport(dir.filePath(QStringLiteral("missing/") + fileName), ExportFormat::Pipe, {"A"}, {}));
 }
 
 ZQX_TEST_CLASS(TestCarrierRules)

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 
 #include "core/AccountRules.h"
+#include "core/CarrierRules.h"
 #include "core/ActivityLogRules.h"
 #include "core/Dataset.h"
 #include "core/EmailFileRules.h"
@@ -24,6 +25,7 @@ void TDM::wireRules()
     m_taskRules->install();
     ActivityLogRules::install(*this);
     EmailFileRules::install(*this);
+    carriers::InstallCarrierFieldRules(*this);
 }
 
 void TDM::setAccountView(AccountView *view)

@@ -302,6 +302,9 @@ void TMainForm::buildMenus()
     QMenu *admin = topMenu("Admin1", "Admin");
     item(admin, "mnuQualityControlUtilities", "Quality Control Utilities");
     item(admin, "mnuUserSessions", "User Sessions");
+    item(admin, "mnuEditCarrierList1", "Master &Carrier List");
+    item(admin, "Brokers1", "Broker List");
+    item(admin, "GlobalCarrierChange1", "Global Carrier Change Utility", "Ctrl+Shift+C");
 
     QMenu *view = topMenu("View1", "&View");
     for (const char *a : {"ActionOpenAutoForm", "ActionOpenBoatForm", "ActionOpenCommercialForm", "ActionOpenEarthquakeForm",
@@ -357,6 +360,7 @@ void TMainForm::buildMenus()
     shared(tools, "Action_SplitHousehold");
     item(tools, "mnuEnableCallLogHotKey", "Enable Call Log Hot-key (ctrl + Shift + P)", "", true);
     item(tools, "mnuEnableQualityControl", "Enable Quality Control Utilities", "", true);
+    item(tools, "CarrieerNameCorrectionGlobal1", "Carrieer Name Correction (Global)");
 
     topMenu("UserManual1", "   User Manual");
     topMenu("Blog1", "   Blog    ");

@@ -10,6 +10,7 @@
 #include "accounts/TdlgFindAccount.h"
 #include "accounts/TdlgLogSelector.h"
 #include "accounts/TfrmAccnt.h"
+#include "shell/CarrierTools.h"
 #include "shell/ScreenOpener.h"
 #include "shell/MainForm.h"
 #include "shell/MainStatusBar.h"
@@ -208,6 +209,7 @@ void ProgramStartup::createMainForm()
         accounts::ViewBuckSlipsCommand(*DM, shell::NormalizedZoomFactor(form->statusBarPanels()->Tag()), form);
     });
     wireEventHistories(*form);
+    shell::wireCarrierTools(*DM, *form);
     // Once per database: the terms of the insurance forms are accepted by
     // somebody at the agency before anyone works with them.
     if (m_agreementGate)

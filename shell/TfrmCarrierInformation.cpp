@@ -43,7 +43,7 @@ struct Column
 // In the order the grid shows them; the broker list reads its name as BROKERAGE.
 constexpr Column kCarrierColumns[] = {
     {"CARRIER", "Company Name", 220},      {"NAIC_CODE", "NAIC", 60},
-    {"WEBADDRESS", "Web Address", 180},    {"CARRIERCODE", "AZ Carrier Code", 100},
+    {"WEBADDRESS", "Web Address", 180},    {"CARRIERCODE", "AZ Carrier Code", 125},
     {"ADDRESS1", "Address 1", 150},        {"ADDRESS2", "Address 2", 150},
     {"ADDRESS3", "Address 3", 150},        {"MAINPHONE", "Phone", 100},
     {"MAINFAX", "Fax", 100},               {"DEFAULT_COMMISSION_PCT", "Default Commission Pct.", 140},
@@ -209,7 +209,7 @@ TfrmCarrierInformation::TfrmCarrierInformation(TDM &dm, Mode mode, QWidget *pare
     navCarriers = new DatasetNavigator(*m_list, DatasetNavigator::Moves | DatasetNavigator::Insert |
                                                     DatasetNavigator::Delete, upper);
     navCarriers->setObjectName(QStringLiteral("navCarriers"));
-    listBar->addWidget(navCarriers);
+    listBar->addWidget(navCarriers, 0);
     btnShowPassword = new QToolButton(upper);
     btnShowPassword->setObjectName(QStringLiteral("btnShowPassword"));
     btnShowPassword->setText(QStringLiteral("Show Password"));

@@ -8,6 +8,7 @@
 #include "core/Dataset.h"
 #include "core/MessageService.h"
 #include "core/SessionState.h"
+#include "core/services/FeatureNotAvailable.h"
 #include "core/ui/FormHelpers.h"
 
 #include <QAction>
@@ -68,6 +69,11 @@ void wireCarrierTools(TDM &dm, TMainForm &form)
     wire("mnuEditCarrierList1", &mnuEditCarrierList1Click, module);
     wire("Brokers1", &Brokers1Click, module);
     wire("GlobalCarrierChange1", &GlobalCarrierChange1Click, module);
+    // The correction's rules exist; its window does not yet, so the item
+    // says so instead of doing nothing.
+    if (QAction *item = main->menuItem(QStringLiteral("CarrieerNameCorrectionGlobal1")))
+        QObject::connect(item, &QAction::triggered, main,
+                         [] { ShowNotAvailable(QStringLiteral("The carrier name correction")); });
 }
 
 } // namespace zqx::shell

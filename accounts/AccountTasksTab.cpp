@@ -8,6 +8,7 @@
 #include "core/DataModule.h"
 #include "core/Dataset.h"
 #include "core/DatasetModel.h"
+#include "core/ui/GridColumns.h"
 #include "core/MessageService.h"
 #include "core/SessionState.h"
 #include "core/TaskHelpers.h"
@@ -30,20 +31,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <iterator>
 
 namespace zqx::accounts {
 
 namespace {
 
-struct Column
-{
-    const char *field;
-    const char *caption;
-    int width;
-};
-
-const Column kColumns[] = {
+const GridColumn kColumns[] = {
     {"ITEM_SATISFIED", "Done", 40},
     {"CLIENT", "Client", 130},
     {"DUE_DATE", "Due Date", 85},
@@ -228,12 +221,7 @@ void AccountTasksTab::buildLayout()
     grdTasks->setWordWrap(false);
     grdTasks->verticalHeader()->setDefaultSectionSize(grdTasks->fontMetrics().height() + 8);
     auto *source = new DatasetModel(*m_dm.qPendGrid, this);
-    QStringList fields;
-    for (const Column &c : kColumns)
-        fields << QLatin1String(c.field);
-    source->setColumns(fields);
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        source->setHeaderData(i, Qt::Horizontal, QLatin1String(kColumns[i].caption));
+    SetModelColumns(*source, kColumns);
     source->setErrorHandler([](const std::exception &e) {
         ZQXTaskDlg(QString::fromUtf8(e.what()), mtError, tcbOk, QString(),
                    QStringLiteral("Please report this error message to ZQX."));
@@ -241,8 +229,7 @@ void AccountTasksTab::buildLayout()
     m_model = new AccountTaskGridModel(m_dm, source, this);
     grdTasks->setModel(m_model);
     source->followSelection(grdTasks->selectionModel());
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        grdTasks->setColumnWidth(i, kColumns[i].width);
+    SetColumnWidths(*grdTasks, kColumns);
     grdTasks->setColumnHidden(columnOf(QStringLiteral("USERID")), true);
     grdTasks->setColumnHidden(columnOf(QStringLiteral("FK_ID")), true);
     m_actions = new ComboBoxDelegate({}, grdTasks);
@@ -310,10 +297,7 @@ void AccountTasksTab::loadChoices()
 
 int AccountTasksTab::columnOf(const QString &field) const
 {
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        if (field == QLatin1String(kColumns[i].field))
-            return i;
-    return -1;
+    return GridColumnIndex(kColumns, field);
 }
 
 int AccountTasksTab::visibleRowCount() const

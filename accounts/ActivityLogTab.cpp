@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Dataset.h"
 #include "core/DatasetModel.h"
+#include "core/ui/GridColumns.h"
 #include "core/MessageService.h"
 
 #include <QComboBox>
@@ -19,14 +20,7 @@ namespace zqx::accounts {
 
 namespace {
 
-struct Column
-{
-    const char *field;
-    const char *caption;
-    int width;
-};
-
-const Column kColumns[] = {
+const GridColumn kColumns[] = {
     {"MEMBERNAME", "Member Involved", 110},
     {"DATESTAMP", "When", 165},
     {"LOGTYPE", "Action Type", 120},
@@ -77,15 +71,9 @@ ActivityLogTab::ActivityLogTab(TDM &dm, QWidget *parent)
     grdActLog->horizontalHeader()->setStretchLastSection(true);
     grdActLog->setWordWrap(false);
     m_model = new DatasetModel(*dm.qActLogShortList, this);
-    QStringList fields;
-    for (const Column &c : kColumns)
-        fields << QLatin1String(c.field);
-    m_model->setColumns(fields);
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        m_model->setHeaderData(i, Qt::Horizontal, QLatin1String(kColumns[i].caption));
+    SetModelColumns(*m_model, kColumns);
     grdActLog->setModel(m_model);
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        grdActLog->setColumnWidth(i, kColumns[i].width);
+    SetColumnWidths(*grdActLog, kColumns);
     column->addWidget(grdActLog, 1);
 
     connect(cboRows, &QComboBox::activated, this, &ActivityLogTab::cboRowsChange);

@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Dataset.h"
 #include "core/DatasetModel.h"
+#include "core/ui/GridColumns.h"
 #include "core/MessageService.h"
 #include "core/TraceLog.h"
 #include "core/services/PolicyServices.h"
@@ -25,14 +26,7 @@ namespace zqx::accounts {
 
 namespace {
 
-struct Column
-{
-    const char *field;
-    const char *caption;
-    int width;
-};
-
-const Column kColumns[] = {
+const GridColumn kColumns[] = {
     {"POLTYPE", "Loss Type", 130},
     {"POLNUM", "Policy Number", 100},
     {"LOSSDATE", "Loss Date", 86},
@@ -103,17 +97,11 @@ ClaimsTab::ClaimsTab(TDM &dm, QWidget *parent)
     grdClaimHistory->setWordWrap(false);
     grdClaimHistory->verticalHeader()->setDefaultSectionSize(grdClaimHistory->fontMetrics().height() + 6);
     m_model = new DatasetModel(*dm.qClaims, this);
-    QStringList fields;
-    for (const Column &c : kColumns)
-        fields << QLatin1String(c.field);
-    m_model->setColumns(fields);
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        m_model->setHeaderData(i, Qt::Horizontal, QLatin1String(kColumns[i].caption));
+    SetModelColumns(*m_model, kColumns);
     m_model->setErrorHandler([](const std::exception &e) { ZQXShowMessage(QString::fromUtf8(e.what()), mtError); });
     grdClaimHistory->setModel(m_model);
     m_model->followSelection(grdClaimHistory->selectionModel());
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        grdClaimHistory->setColumnWidth(i, kColumns[i].width);
+    SetColumnWidths(*grdClaimHistory, kColumns);
     m_lossTypes = new ComboBoxDelegate(ClaimLossTypes(), grdClaimHistory);
     m_carriers = new ComboBoxDelegate({}, grdClaimHistory);
     grdClaimHistory->setItemDelegateForColumn(columnOf(QStringLiteral("POLTYPE")), m_lossTypes);
@@ -142,10 +130,7 @@ ClaimsTab::ClaimsTab(TDM &dm, QWidget *parent)
 
 int ClaimsTab::columnOf(const QString &field) const
 {
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        if (field.compare(QLatin1String(kColumns[i].field), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return GridColumnIndex(kColumns, field);
 }
 
 QStringList ClaimsTab::dropDownItems(const QString &field) const

@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Dataset.h"
 #include "core/DatasetModel.h"
+#include "core/ui/GridColumns.h"
 #include "core/MessageService.h"
 #include "core/TraceLog.h"
 #include "core/ui/DatasetNavigator.h"
@@ -28,14 +29,7 @@ namespace zqx::accounts {
 
 namespace {
 
-struct Column
-{
-    const char *field;
-    const char *caption;
-    int width;
-};
-
-const Column kColumns[] = {
+const GridColumn kColumns[] = {
     {"DOCUMENT_DATE", "Date", 195},
     {"MAIL_FROM", "MAIL_FROM", 170},
     {"MAIL_TO", "MAIL_TO", 170},
@@ -142,17 +136,11 @@ EmailTab::EmailTab(TDM &dm, QWidget *parent)
     grdEmail->setAcceptDrops(true);
     grdEmail->viewport()->setAcceptDrops(true);
     m_model = new DatasetModel(*dm.qEmailFiles, this);
-    QStringList fields;
-    for (const Column &c : kColumns)
-        fields << QLatin1String(c.field);
-    m_model->setColumns(fields);
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        m_model->setHeaderData(i, Qt::Horizontal, QLatin1String(kColumns[i].caption));
+    SetModelColumns(*m_model, kColumns);
     m_model->setErrorHandler(showError);
     grdEmail->setModel(m_model);
     m_model->followSelection(grdEmail->selectionModel());
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        grdEmail->setColumnWidth(i, kColumns[i].width);
+    SetColumnWidths(*grdEmail, kColumns);
     grdEmail->setItemDelegateForColumn(columnOf(QStringLiteral("SENT_RECD")), new SentDelegate(grdEmail));
     grdEmail->setItemDelegateForColumn(columnOf(QStringLiteral("COMMENT")), new MemoDelegate(grdEmail));
     grdEmail->viewport()->installEventFilter(this);
@@ -197,10 +185,7 @@ EmailTab::EmailTab(TDM &dm, QWidget *parent)
 
 int EmailTab::columnOf(const QString &field) const
 {
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        if (field.compare(QLatin1String(kColumns[i].field), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return GridColumnIndex(kColumns, field);
 }
 
 void EmailTab::btnImportEmailClick()

@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Dataset.h"
 #include "core/DatasetModel.h"
+#include "core/ui/GridColumns.h"
 #include "core/DatasetObserver.h"
 #include "core/MessageService.h"
 #include "core/services/AccountingServices.h"
@@ -27,14 +28,7 @@ namespace zqx::accounts {
 
 namespace {
 
-struct Column
-{
-    const char *field;
-    const char *caption;
-    int width;
-};
-
-const Column kPolicyColumns[] = {
+const GridColumn kPolicyColumns[] = {
     {"POLTYPE", "Type", 56},
     {"POLNUM", "Pol. Num.", 84},
     {"PREMIUM", "Premium", 70},
@@ -149,17 +143,11 @@ PremFinanceTab::PremFinanceTab(TDM &dm, QWidget *parent)
     grdPolsFinanced->horizontalHeader()->setStretchLastSection(true);
     grdPolsFinanced->verticalHeader()->setDefaultSectionSize(grdPolsFinanced->fontMetrics().height() + 6);
     m_policiesModel = new DatasetModel(*dm.qPremFinPols, this);
-    QStringList fields;
-    for (const Column &c : kPolicyColumns)
-        fields << QLatin1String(c.field);
-    m_policiesModel->setColumns(fields);
-    for (int i = 0; i < int(std::size(kPolicyColumns)); ++i)
-        m_policiesModel->setHeaderData(i, Qt::Horizontal, QLatin1String(kPolicyColumns[i].caption));
+    SetModelColumns(*m_policiesModel, kPolicyColumns);
     m_policiesModel->setErrorHandler(report);
     grdPolsFinanced->setModel(m_policiesModel);
     m_policiesModel->followSelection(grdPolsFinanced->selectionModel());
-    for (int i = 0; i < int(std::size(kPolicyColumns)); ++i)
-        grdPolsFinanced->setColumnWidth(i, kPolicyColumns[i].width);
+    SetColumnWidths(*grdPolsFinanced, kPolicyColumns);
     policiesColumn->addWidget(grdPolsFinanced, 1);
     auto *filler = new QLabel(QStringLiteral("This space is intentionally blank"), policies);
     filler->setObjectName(QStringLiteral("pnlFiller"));

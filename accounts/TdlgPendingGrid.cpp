@@ -6,6 +6,7 @@
 #include "core/DataModule.h"
 #include "core/Dataset.h"
 #include "core/DatasetModel.h"
+#include "core/ui/GridColumns.h"
 #include "core/MessageService.h"
 #include "core/SessionState.h"
 #include "core/TaskHelpers.h"
@@ -32,20 +33,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <iterator>
 
 namespace zqx::accounts {
 
 namespace {
 
-struct Column
-{
-    const char *field;
-    const char *caption;
-    int width;
-};
-
-const Column kColumns[] = {
+const GridColumn kColumns[] = {
     {"ITEM_SATISFIED", "Done", 40},
     {"CLIENT", "Client", 130},
     {"DATE_ENTERED", "Date Entered", 100},
@@ -109,18 +102,12 @@ void TdlgPendingGrid::buildLayout()
     grdTasks->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grdTasks->setWordWrap(false);
     auto *source = new DatasetModel(*m_dm.qPendGrid, this);
-    QStringList fields;
-    for (const Column &c : kColumns)
-        fields << QLatin1String(c.field);
-    source->setColumns(fields);
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        source->setHeaderData(i, Qt::Horizontal, QLatin1String(kColumns[i].caption));
+    SetModelColumns(*source, kColumns);
     source->setErrorHandler([](const std::exception &e) { ZQXShowMessage(QString::fromUtf8(e.what()), mtError); });
     m_model = new TaskGridModel(m_dm, source, this);
     grdTasks->setModel(m_model);
     source->followSelection(grdTasks->selectionModel());
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        grdTasks->setColumnWidth(i, kColumns[i].width);
+    SetColumnWidths(*grdTasks, kColumns);
     grdTasks->setColumnHidden(columnOf(QStringLiteral("FK_ID")), true);
     m_actions = new ComboBoxDelegate({}, grdTasks);
     grdTasks->setItemDelegateForColumn(columnOf(QStringLiteral("ACTION_REQUIRED")), m_actions);
@@ -181,10 +168,7 @@ void TdlgPendingGrid::buildLayout()
 
 int TdlgPendingGrid::columnOf(const QString &field) const
 {
-    for (int i = 0; i < int(std::size(kColumns)); ++i)
-        if (field == QLatin1String(kColumns[i].field))
-            return i;
-    return -1;
+    return GridColumnIndex(kColumns, field);
 }
 
 void TdlgPendingGrid::showEvent(QShowEvent *event)

@@ -19,10 +19,10 @@ std::optional<Money> amount(const char *text)
 }
 
 // "1200.00/12;300.00/6": premium/period per policy; an empty side is empty.
-QList<FinancedPolicy> policiesOf(const QString &spec)
+QList<FinancedPolicy> policiesOf(const QString &rows)
 {
     QList<FinancedPolicy> list;
-    for (const QString &one : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &one : rows.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList parts = one.split(QLatin1Char('/'));
         FinancedPolicy p;
         p.premium = amount(parts.value(0).toLatin1().constData());

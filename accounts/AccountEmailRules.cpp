@@ -1,8 +1,8 @@
 #include "accounts/AccountEmailRules.h"
 
-#include "core/AppPaths.h"
-#include "core/Dataset.h"
-#include "core/ProcessHelpers.h"
+#include "core/app/AppPaths.h"
+#include "core/data/Dataset.h"
+#include "core/app/ProcessHelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "accounts/AccountReviewSuggestions.h"
 
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/MessageService.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/MessageService.h"
 
 #include <QStringList>
 
@@ -163,7 +163,7 @@ QString AccountReviewSuggestions::NothingText()
     return QStringLiteral("Nothing to prefil. You'll need to prepare your comments yourself.");
 }
 
-QString AccountReviewSuggestions::Build(TDM &dm, const QDate &today)
+QString AccountReviewSuggestions::Build(DataModule &dm, const QDate &today)
 {
     const int currentYear = today.year();
     QStringList vehicles;

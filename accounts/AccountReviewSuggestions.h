@@ -5,7 +5,7 @@
 // The coverage suggestions proposed for an account review, from the
 // account's vehicles, its fire policy and its policy counts.
 namespace zqx {
-class TDM;
+class DataModule;
 }
 
 namespace zqx::accounts {
@@ -52,7 +52,7 @@ public:
     // fire liability that is no number is reported through the message
     // service and left out; with no suggestion at all the user is told so and
     // the result is empty. The auto policy that was current stays current.
-    static QString Build(TDM &dm, const QDate &today);
+    static QString Build(DataModule &dm, const QDate &today);
 };
 
 } // namespace zqx::accounts

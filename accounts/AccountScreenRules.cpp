@@ -1,6 +1,6 @@
 #include "accounts/AccountScreenRules.h"
 
-#include "core/Dataset.h"
+#include "core/data/Dataset.h"
 
 namespace zqx::accounts {
 

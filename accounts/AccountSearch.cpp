@@ -1,9 +1,9 @@
 #include "accounts/AccountSearch.h"
 
-#include "core/Dataset.h"
-#include "core/Errors.h"
-#include "core/MemberRules.h"
-#include "core/Utils.h"
+#include "core/data/Dataset.h"
+#include "core/app/Errors.h"
+#include "accounts/MemberRules.h"
+#include "core/app/Utils.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,8 +1,8 @@
 #include "accounts/AccountTabRules.h"
 
-#include "core/Dataset.h"
-#include "core/Registry.h"
-#include "core/SessionState.h"
+#include "core/data/Dataset.h"
+#include "core/app/Registry.h"
+#include "core/app/SessionState.h"
 
 namespace zqx::accounts {
 

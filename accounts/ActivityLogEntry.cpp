@@ -1,10 +1,10 @@
 #include "ActivityLogEntry.h"
 
-#include "core/ActivityLogRules.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/Registry.h"
-#include "core/SessionState.h"
+#include "accounts/ActivityLogRules.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/Registry.h"
+#include "core/app/SessionState.h"
 
 #include <memory>
 #include <stdexcept>
@@ -24,17 +24,17 @@ std::unique_ptr<Dataset> statement(const QString &connectionName, const QString 
 struct PolicySource
 {
     const char *source;
-    Dataset *TDM::*dataset;
+    Dataset *DataModule::*dataset;
     const char *caption;
 };
 
 const PolicySource kPolicySources[] = {
-    {"frmauto", &TDM::qAuto, "Auto Policy "},         {"frmboat", &TDM::qBoat, "Boat Policy "},
-    {"frmcomm", &TDM::qComm, "Commercial Policy "},   {"frmeq", &TDM::qEquake, "Earthquake Policy "},
-    {"frmfire", &TDM::qFire, "Fire Policy "},         {"frmflood", &TDM::qFlood, "Flood Policy "},
-    {"frmhealth", &TDM::qHealth, "Health Policy "},   {"frmlife", &TDM::qLife, "Life Policy "},
-    {"frmsurp", &TDM::qSurp, "Surplus Policy "},      {"frmumb", &TDM::qUmb, "Umbrella Policy "},
-    {"frmwc", &TDM::qWC, "Work Comp Policy "},
+    {"frmauto", &DataModule::qAuto, "Auto Policy "},         {"frmboat", &DataModule::qBoat, "Boat Policy "},
+    {"frmcomm", &DataModule::qComm, "Commercial Policy "},   {"frmeq", &DataModule::qEquake, "Earthquake Policy "},
+    {"frmfire", &DataModule::qFire, "Fire Policy "},         {"frmflood", &DataModule::qFlood, "Flood Policy "},
+    {"frmhealth", &DataModule::qHealth, "Health Policy "},   {"frmlife", &DataModule::qLife, "Life Policy "},
+    {"frmsurp", &DataModule::qSurp, "Surplus Policy "},      {"frmumb", &DataModule::qUmb, "Umbrella Policy "},
+    {"frmwc", &DataModule::qWC, "Work Comp Policy "},
 };
 
 bool hasRow(const Dataset *ds)
@@ -116,7 +116,7 @@ QString ActivityLogEntry::UserDefaultEvent()
     return value.toString();
 }
 
-QStringList ActivityLogEntry::PolicyLines(const QString &launchSource, TDM &dm)
+QStringList ActivityLogEntry::PolicyLines(const QString &launchSource, DataModule &dm)
 {
     const QString source = launchSource.toLower();
     for (const PolicySource &p : kPolicySources) {
@@ -126,7 +126,7 @@ QStringList ActivityLogEntry::PolicyLines(const QString &launchSource, TDM &dm)
         if (!hasRow(policy))
             return {};
         QStringList lines{QString::fromLatin1(p.caption) + text(*policy, "POLNUM")};
-        if (p.dataset == &TDM::qAuto && hasRow(dm.qVeh)) {
+        if (p.dataset == &DataModule::qAuto && hasRow(dm.qVeh)) {
             const Dataset &veh = *dm.qVeh;
             lines << QStringLiteral("Vehicle: ") + text(veh, "CARYEAR") + QLatin1Char(' ') + text(veh, "VEHMAKE")
                     + QLatin1Char(' ') + text(veh, "VEHMODEL") + QStringLiteral(" (") + text(veh, "VIN")
@@ -188,7 +188,7 @@ QString ActivityLogEntry::AccountHeader(const QString &connectionName, qint64 ac
                       q->field(QStringLiteral("LASTNAME")).asString());
 }
 
-qint64 ActivityLogEntry::Write(TDM &dm, const ActivityLogRow &row, const QDateTime &now)
+qint64 ActivityLogEntry::Write(DataModule &dm, const ActivityLogRow &row, const QDateTime &now)
 {
     auto log = statement(dm.IBCConnection1, QStringLiteral("SELECT * FROM ACTIVITYLOG WHERE PK_ID = :PK_ID"));
     log->setUpdatingTable(QStringLiteral("ACTIVITYLOG"));

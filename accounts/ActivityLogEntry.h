@@ -9,7 +9,7 @@
 // the dialog was opened from, the check of a complete entry and the writing
 // of one ACTIVITYLOG row. Every statement takes its values as parameters.
 namespace zqx {
-class TDM;
+class DataModule;
 }
 
 namespace zqx::accounts {
@@ -62,7 +62,7 @@ public:
     // vehicle) of the screen the dialog was opened from, read from the data
     // module's policy datasets; none for any other source or while the
     // policy dataset holds no row. The source is compared in lower case.
-    static QStringList PolicyLines(const QString &launchSource, TDM &dm);
+    static QStringList PolicyLines(const QString &launchSource, DataModule &dm);
 
     // ---- reading
 
@@ -83,7 +83,7 @@ public:
     // back-quotes, stamped for the change log. Refreshes the data module's
     // log datasets when they show that account. Returns the new key; throws
     // what the database raises.
-    static qint64 Write(TDM &dm, const ActivityLogRow &row, const QDateTime &now = QDateTime::currentDateTime());
+    static qint64 Write(DataModule &dm, const ActivityLogRow &row, const QDateTime &now = QDateTime::currentDateTime());
 };
 
 } // namespace zqx::accounts

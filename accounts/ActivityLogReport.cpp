@@ -1,8 +1,8 @@
 #include "ActivityLogReport.h"
 
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/services/FeatureNotAvailable.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/FeatureNotAvailable.h"
 
 namespace zqx::accounts {
 
@@ -80,7 +80,7 @@ LogReportQuery ActivityLogReport::Build(const LogReportChoice &choice)
     return q;
 }
 
-void ActivityLogReport::Apply(TDM &dm, const LogReportQuery &query)
+void ActivityLogReport::Apply(DataModule &dm, const LogReportQuery &query)
 {
     Dataset &report = *dm.qRptActLog;
     report.close();

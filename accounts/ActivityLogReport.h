@@ -11,7 +11,7 @@
 // the report layer, which prints it.
 namespace zqx {
 class Dataset;
-class TDM;
+class DataModule;
 }
 
 namespace zqx::accounts {
@@ -54,7 +54,7 @@ public:
     static LogReportQuery Build(const LogReportChoice &choice);
 
     // Puts the statement into the data module's qRptActLog (closed).
-    static void Apply(TDM &dm, const LogReportQuery &query);
+    static void Apply(DataModule &dm, const LogReportQuery &query);
 
     // The report layer's printing of the open report query, the page break
     // per account as chosen. Until one is set the default says printing is

@@ -1,6 +1,6 @@
 #include "accounts/EventHistoryRules.h"
 
-#include "core/Dataset.h"
+#include "core/data/Dataset.h"
 
 namespace zqx::accounts {
 

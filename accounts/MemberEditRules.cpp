@@ -1,10 +1,10 @@
 #include "accounts/MemberEditRules.h"
 
-#include "core/Dataset.h"
-#include "core/Errors.h"
-#include "core/MemberRules.h"
-#include "core/Symcript.h"
-#include "core/Utils.h"
+#include "core/data/Dataset.h"
+#include "core/app/Errors.h"
+#include "accounts/MemberRules.h"
+#include "core/app/Symcript.h"
+#include "core/app/Utils.h"
 
 namespace zqx::accounts {
 

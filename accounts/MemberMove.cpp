@@ -1,10 +1,10 @@
 #include "accounts/MemberMove.h"
 
-#include "core/AccountNavigation.h"
-#include "core/ChangeStamp.h"
-#include "core/DatasetError.h"
-#include "core/PolicyNumbers.h"
-#include "core/ScopedTransaction.h"
+#include "accounts/AccountNavigation.h"
+#include "core/data/ChangeStamp.h"
+#include "core/data/DatasetError.h"
+#include "policies/PolicyNumbers.h"
+#include "core/db/ScopedTransaction.h"
 
 #include <QDir>
 #include <QFile>

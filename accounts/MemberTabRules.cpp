@@ -1,13 +1,13 @@
 #include "accounts/MemberTabRules.h"
 
-#include "core/AppPaths.h"
-#include "core/AuditLog.h"
-#include "core/Dataset.h"
-#include "core/Errors.h"
-#include "core/MemberRules.h"
-#include "core/MessageService.h"
-#include "core/TaskHelpers.h"
-#include "core/services/CorrespondenceServices.h"
+#include "core/app/AppPaths.h"
+#include "core/app/AuditLog.h"
+#include "core/data/Dataset.h"
+#include "core/app/Errors.h"
+#include "accounts/MemberRules.h"
+#include "core/app/MessageService.h"
+#include "accounts/TaskHelpers.h"
+#include "correspondence/CorrespondenceServices.h"
 
 #include <QSaveFile>
 #include <QSqlDatabase>

@@ -1,11 +1,11 @@
 #include "accounts/PolicySummaryRules.h"
 
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/DatasetField.h"
-#include "core/MessageService.h"
-#include "core/Money.h"
-#include "core/SessionState.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetField.h"
+#include "core/app/MessageService.h"
+#include "core/app/Money.h"
+#include "core/app/SessionState.h"
 #include "platform/DesktopLauncher.h"
 
 #include <QLocale>
@@ -107,7 +107,7 @@ std::optional<PolicyScreenChoice> PolicyScreenFor(const QString &lob)
     const QString polnum = QStringLiteral("Polnum");
     if (line.contains(QLatin1String("AUTO")))
         return PolicyScreenChoice{fmAuto, QStringLiteral("qAuto"), polnum};
-    struct Exact { const char *line; TZQX_Screen_IDs screen; const char *dataset; };
+    struct Exact { const char *line; ScreenId screen; const char *dataset; };
     static const Exact exact[] = {
         {"FIRE", fmFire, "qFire"},           {"EARTHQUAKE", fmEarthQuake, "qEquake"},
         {"COMMERCIAL", fmCommercial, "qComm"}, {"WORKCOMP", fmWorkComp, "qWC"},
@@ -125,8 +125,8 @@ std::optional<PolicyScreenChoice> PolicyScreenFor(const QString &lob)
     return std::nullopt;
 }
 
-ViewPolicyResult ViewPolicyDetails(TDM &dm, const QString &polNum, const QString &lob,
-                                   const std::function<void(shell::TZQX_Screen_IDs)> &openScreen)
+ViewPolicyResult ViewPolicyDetails(DataModule &dm, const QString &polNum, const QString &lob,
+                                   const std::function<void(shell::ScreenId)> &openScreen)
 {
     if (Session.UserReadOnly)
         return ViewPolicyResult::NoRight;
@@ -147,7 +147,7 @@ ViewPolicyResult ViewPolicyDetails(TDM &dm, const QString &polNum, const QString
     return ViewPolicyResult::Opened;
 }
 
-CarrierSiteResult BrowseCarrierSite(TDM &dm, const QString &carrier, const UrlOpener &open)
+CarrierSiteResult BrowseCarrierSite(DataModule &dm, const QString &carrier, const UrlOpener &open)
 {
     if (Session.UserReadOnly)
         return CarrierSiteResult::NoRight;
@@ -175,7 +175,7 @@ CarrierSiteResult BrowseCarrierSite(TDM &dm, const QString &carrier, const UrlOp
     return error == 0 ? CarrierSiteResult::Opened : CarrierSiteResult::OpenFailed;
 }
 
-CarrierSiteResult OpenCarrierPortavelBrowser(TDM &dm, const QString &carrier, const QString &agencyId,
+CarrierSiteResult OpenCarrierPortavelBrowser(DataModule &dm, const QString &carrier, const QString &agencyId,
                                              const QString &polNum, const UrlOpener &open)
 {
     const UrlOpener opener = open ? open : UrlOpener(&platform::DesktopLauncher::openUrl);

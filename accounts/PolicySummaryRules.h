@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/ScreenIds.h"
+#include "core/app/ScreenIds.h"
 
 #include <QList>
 #include <QPair>
@@ -16,7 +16,7 @@ class QSqlDatabase;
 // web site and the carrier web-site menu entries.
 namespace zqx {
 
-class TDM;
+class DataModule;
 
 namespace accounts {
 
@@ -54,7 +54,7 @@ QString PolSumPremiumText(const QVariant &premium);
 // dataset (by object name) and the column holding the policy number.
 struct PolicyScreenChoice
 {
-    shell::TZQX_Screen_IDs screen;
+    shell::ScreenId screen;
     QString dataset;
     QString searchColumn;
 };
@@ -72,8 +72,8 @@ enum class ViewPolicyResult { NoRight, Opened, NotFound, UnknownLine };
 // `openScreen`, then positions the dataset on the policy again, since opening
 // may move it. A policy that is not there opens nothing; an unknown line says
 // "Can' Find policy <number>.". A read-only user gets nothing.
-ViewPolicyResult ViewPolicyDetails(TDM &dm, const QString &polNum, const QString &lob,
-                                   const std::function<void(shell::TZQX_Screen_IDs)> &openScreen);
+ViewPolicyResult ViewPolicyDetails(DataModule &dm, const QString &polNum, const QString &lob,
+                                   const std::function<void(shell::ScreenId)> &openScreen);
 
 // Opens a web address with the desktop's browser; 0 or an errno value.
 using UrlOpener = std::function<int(const QString &url)>;
@@ -84,14 +84,14 @@ enum class CarrierSiteResult { NoRight, Opened, OpenFailed, NoWebAddress, NotInL
 // by the exact name in the carrier list of `dm`'s connection, opened with
 // `open` (the desktop's browser by default); otherwise the message that says
 // what is missing.
-CarrierSiteResult BrowseCarrierSite(TDM &dm, const QString &carrier, const UrlOpener &open = {});
+CarrierSiteResult BrowseCarrierSite(DataModule &dm, const QString &carrier, const UrlOpener &open = {});
 
 // The carrier's site for a policy row (Ctrl with a click, "Carrier Login")
 // or, with an empty agency id and policy number, `carrier` taken as a web
 // address. The carrier is found in the data module's carrier list whatever
 // its letter case. Until the carrier web window exists, the address opens in
 // the desktop's browser; a carrier without an address says so.
-CarrierSiteResult OpenCarrierPortavelBrowser(TDM &dm, const QString &carrier, const QString &agencyId,
+CarrierSiteResult OpenCarrierPortavelBrowser(DataModule &dm, const QString &carrier, const QString &agencyId,
                                              const QString &polNum, const UrlOpener &open = {});
 
 // The entries of the carrier web-site menus: (carrier, web address) of every

@@ -1,9 +1,9 @@
 #include "accounts/PremiumFinanceRules.h"
 
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/Errors.h"
-#include "core/MessageService.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/Errors.h"
+#include "core/app/MessageService.h"
 
 #include <algorithm>
 #include <limits>
@@ -95,7 +95,7 @@ AnnualPremium AnnualPremiumOf(const QList<FinancedPolicy> &policies)
     return {Money::fromCents(qint64(whole)), QString()};
 }
 
-ComputePremiumOutcome ComputeAnnualPremium(TDM &dm)
+ComputePremiumOutcome ComputeAnnualPremium(DataModule &dm)
 {
     Dataset &finance = *dm.qPremFin;
     Dataset &policies = *dm.qPremFinPols;
@@ -179,7 +179,7 @@ PolicyPickRequest FinancedPolicyPickRequest(Dataset &polSum, QList<FinancedPolic
     return request;
 }
 
-int AddFinancedPolicies(TDM &dm)
+int AddFinancedPolicies(DataModule &dm)
 {
     Dataset &finance = *dm.qPremFin;
     if (!finance.isActive() || finance.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Money.h"
-#include "core/services/PolicyServices.h"
+#include "core/app/Money.h"
+#include "policies/PolicyServices.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +12,7 @@
 // policy summary. Questions and messages go through the message service.
 namespace zqx {
 class Dataset;
-class TDM;
+class DataModule;
 } // namespace zqx
 
 namespace zqx::accounts {
@@ -50,7 +50,7 @@ enum class ComputePremiumOutcome {
 // then the financed policies are totalled (AnnualPremiumOf), the total
 // written to TOTPREMIUM and the premium-finance row posted. A stop tells the
 // missing information and leaves TOTPREMIUM as it was.
-ComputePremiumOutcome ComputeAnnualPremium(TDM &dm);
+ComputePremiumOutcome ComputeAnnualPremium(DataModule &dm);
 
 // The type a policy of the policy summary is financed as: the first four
 // characters of its kind when the kind holds "FIRE" or "LIFE" (any case), the
@@ -78,6 +78,6 @@ PolicyPickRequest FinancedPolicyPickRequest(Dataset &polSum, QList<FinancedPolic
 // (compared without regard to case) is appended to qPremFinPols and posted at
 // once. Returns the rows added. A premium or period text that does not
 // convert raises; the rows posted before stay.
-int AddFinancedPolicies(TDM &dm);
+int AddFinancedPolicies(DataModule &dm);
 
 } // namespace zqx::accounts

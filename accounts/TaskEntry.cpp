@@ -1,10 +1,10 @@
 #include "TaskEntry.h"
 
-#include "core/AuditLog.h"
-#include "core/ChangeStamp.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/SessionState.h"
+#include "core/app/AuditLog.h"
+#include "core/data/ChangeStamp.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/SessionState.h"
 
 #include <memory>
 #include <stdexcept>
@@ -108,7 +108,7 @@ QString TaskEntry::ProducerChoiceText(const ProducerChoice &choice)
     return (choice.code + QStringLiteral(" - ") + choice.name).toUpper();
 }
 
-qint64 TaskEntry::Write(TDM &dm, const PendingTaskValues &task)
+qint64 TaskEntry::Write(DataModule &dm, const PendingTaskValues &task)
 {
     const QString connection = dm.IBCConnection1;
     const QDateTime serverNow = ServerTime(connection);

@@ -11,7 +11,7 @@
 // check of a complete task and the writing of one PENDING row with its audit
 // row. Every statement takes its values as parameters.
 namespace zqx {
-class TDM;
+class DataModule;
 }
 
 namespace zqx::accounts {
@@ -83,7 +83,7 @@ public:
     // "New Pending" audit row (description cut to its column), and refreshes
     // the open task datasets. Returns the new key; throws what the database
     // raises, and after the task was saved throws when its audit row was not.
-    static qint64 Write(TDM &dm, const PendingTaskValues &task);
+    static qint64 Write(DataModule &dm, const PendingTaskValues &task);
 };
 
 } // namespace zqx::accounts

@@ -1,14 +1,14 @@
 #include "TaskList.h"
 
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/Errors.h"
-#include "core/MessageService.h"
-#include "core/Registry.h"
-#include "core/SessionState.h"
-#include "core/TaskHelpers.h"
-#include "core/Utils.h"
-#include "core/services/FeatureNotAvailable.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/Errors.h"
+#include "core/app/MessageService.h"
+#include "core/app/Registry.h"
+#include "core/app/SessionState.h"
+#include "accounts/TaskHelpers.h"
+#include "core/app/Utils.h"
+#include "core/app/FeatureNotAvailable.h"
 
 #include <QRegularExpression>
 
@@ -100,7 +100,7 @@ QString TaskList::TaskSql(int owner)
     return sql;
 }
 
-void TaskList::ReviseTask_SQL(TDM &dm, int horizon, int owner, const QDate &today)
+void TaskList::ReviseTask_SQL(DataModule &dm, int horizon, int owner, const QDate &today)
 {
     Session.TaskHorizonDate = GetPendingThresholdDate(horizon, today);
     storeInteger(QStringLiteral("TasksFor"), owner);
@@ -120,7 +120,7 @@ void TaskList::ReviseTask_SQL(TDM &dm, int horizon, int owner, const QDate &toda
     grid.enableControls();
 }
 
-void TaskList::SetDone(TDM &dm, bool done)
+void TaskList::SetDone(DataModule &dm, bool done)
 {
     Dataset &grid = *dm.qPendGrid;
     if (!hasRow(grid))
@@ -159,7 +159,7 @@ std::optional<QString> TaskList::FollowupChangeRefusal(const QString &userCode, 
            + QStringLiteral(" is the only person who can change this value.");
 }
 
-bool TaskList::SetFollowup(TDM &dm, bool on)
+bool TaskList::SetFollowup(DataModule &dm, bool on)
 {
     Dataset &grid = *dm.qPendGrid;
     if (!hasRow(grid))
@@ -193,7 +193,7 @@ QStringList TaskList::HistoryLines(const QString &history)
     return lines;
 }
 
-bool TaskList::GoToAccount(TDM &dm, qint64 accountKey)
+bool TaskList::GoToAccount(DataModule &dm, qint64 accountKey)
 {
     try {
         Dataset &accounts = *dm.qHousehold;
@@ -216,7 +216,7 @@ void TaskList::setPrinter(Printer p)
     printer() = std::move(p);
 }
 
-void TaskList::Print(TDM &dm, int horizon, int owner)
+void TaskList::Print(DataModule &dm, int horizon, int owner)
 {
     if (printer())
         printer()(dm, horizon, owner);

@@ -12,7 +12,7 @@
 // task's follow-up request, and a task's change history. Every statement
 // takes its values as parameters.
 namespace zqx {
-class TDM;
+class DataModule;
 }
 
 namespace zqx::accounts {
@@ -41,13 +41,13 @@ public:
     // horizon's date, "TasksFor" is stored, and the dataset reopens with the
     // current user's name for MyTasksOnly. Done and open tasks are both
     // listed.
-    static void ReviseTask_SQL(TDM &dm, int horizon, int owner, const QDate &today = QDate::currentDate());
+    static void ReviseTask_SQL(DataModule &dm, int horizon, int owner, const QDate &today = QDate::currentDate());
 
     // "Done" of qPendGrid's current row set to `done` and posted; ticking it
     // runs the completion flow for the row: the activity log for the
     // completed task and, when the task asks for it, the completion notice
     // (whose errors are ignored). Unticking starts nothing.
-    static void SetDone(TDM &dm, bool done);
+    static void SetDone(DataModule &dm, bool done);
 
     // Why the current user may not change a task's follow-up request: only
     // its notice recipient may. Nothing when he may.
@@ -56,20 +56,20 @@ public:
     // current user may change it; otherwise the warning is shown and NOTIFY
     // keeps the value the row had when it became current. Returns whether it
     // was changed.
-    static bool SetFollowup(TDM &dm, bool on);
+    static bool SetFollowup(DataModule &dm, bool on);
 
     // The lines of a task's History, or the single line saying there are none.
     static QStringList HistoryLines(const QString &history);
 
     // Positions the account list on the task's account; false when there is
     // no such account (the information is shown).
-    static bool GoToAccount(TDM &dm, qint64 accountKey);
+    static bool GoToAccount(DataModule &dm, qint64 accountKey);
 
     // Printing the listed tasks belongs to the report layer; until it
     // registers here the default says it is not available.
-    using Printer = std::function<void(TDM &dm, int horizon, int owner)>;
+    using Printer = std::function<void(DataModule &dm, int horizon, int owner)>;
     static void setPrinter(Printer printer);
-    static void Print(TDM &dm, int horizon, int owner);
+    static void Print(DataModule &dm, int horizon, int owner);
 };
 
 } // namespace zqx::accounts

@@ -1,18 +1,18 @@
 #include "TaskReminders.h"
 
 #include "accounts/TaskList.h"
-#include "core/AuditLog.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/MessageService.h"
-#include "core/PluralU.h"
-#include "core/ProcessHelpers.h"
-#include "core/Registry.h"
-#include "core/SessionState.h"
-#include "core/TaskHelpers.h"
-#include "core/TaskRules.h"
-#include "core/Utils.h"
-#include "core/services/FeatureNotAvailable.h"
+#include "core/app/AuditLog.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/MessageService.h"
+#include "core/app/PluralU.h"
+#include "core/app/ProcessHelpers.h"
+#include "core/app/Registry.h"
+#include "core/app/SessionState.h"
+#include "accounts/TaskHelpers.h"
+#include "accounts/TaskRules.h"
+#include "core/app/Utils.h"
+#include "core/app/FeatureNotAvailable.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -92,7 +92,7 @@ bool IsOwnReminder(const QString &assignee, const QString &userName)
     return !a.isEmpty() && a == userName.trimmed().toUpper();
 }
 
-QString CanSwitchAccounts(const TDM &dm, const std::function<bool(const QString &)> &running)
+QString CanSwitchAccounts(const DataModule &dm, const std::function<bool(const QString &)> &running)
 {
     for (const Dataset *ds : dm.datasets())
         if (ds->isActive() && ds->state() != Dataset::State::Browse)
@@ -120,7 +120,7 @@ QString ReminderHistoryLine(const QDateTime &when, const QString &userName)
     return line + QStringLiteral(" from reminder)");
 }
 
-qint64 SaveReminder(TDM &dm, const ReminderEdits &edits, const QDateTime &now)
+qint64 SaveReminder(DataModule &dm, const ReminderEdits &edits, const QDateTime &now)
 {
     Dataset &task = *dm.qPendRemind;
     const qint64 account = task.field(QStringLiteral("FK_ID")).asInteger();
@@ -152,7 +152,7 @@ qint64 SaveReminder(TDM &dm, const ReminderEdits &edits, const QDateTime &now)
     task.field(QStringLiteral("ACTION_REQUIRED")).setAsString(edits.action);
     task.field(QStringLiteral("DESCRIPTION")).setAsString(edits.description);
 
-    const TTaskChangeFlags &flags = Session.TaskChangeFlags;
+    const TaskChanges &flags = Session.TaskChangeFlags;
     const QString changed = TaskRules::ChangedItems(flags);
     if (!changed.isEmpty()) {
         DatasetField &history = task.field(QStringLiteral("HISTORY"));
@@ -162,7 +162,7 @@ qint64 SaveReminder(TDM &dm, const ReminderEdits &edits, const QDateTime &now)
     task.post();
     if (!changed.isEmpty())
         LogUserHistory(dm.IBCConnection1, grUser.ProducerCode, QStringLiteral("Edited Pending"), changed, account);
-    Session.TaskChangeFlags = TTaskChangeFlags();
+    Session.TaskChangeFlags = TaskChanges();
     try {
         if (dm.qPendGrid->isActive())
             dm.qPendGrid->refresh();
@@ -281,7 +281,7 @@ QString AccountTaskSql(int owner)
     return TaskList::TaskSql(owner) + QStringLiteral(" ORDER BY ITEM_SATISFIED DESC, DUE_DATE DESC");
 }
 
-void ReviseAccountTask_SQL(TDM &dm, int horizon, int owner, const QDate &today)
+void ReviseAccountTask_SQL(DataModule &dm, int horizon, int owner, const QDate &today)
 {
     Session.TaskHorizonDate = GetPendingThresholdDate(horizon, today);
     try {
@@ -323,10 +323,10 @@ void SaveClientSelector(int selector)
     }
 }
 
-TPendingTaskData PendingTaskDataFromRow(const Dataset &row)
+PendingTaskData PendingTaskDataFromRow(const Dataset &row)
 {
     const auto text = [&](const char *name) { return row.field(QString::fromLatin1(name)).asString(); };
-    TPendingTaskData d;
+    PendingTaskData d;
     d.Client = text("CLIENT");
     d.ProducerName = grUser.ProducerName;
     d.Description = text("DESCRIPTION");
@@ -341,7 +341,7 @@ TPendingTaskData PendingTaskDataFromRow(const Dataset &row)
     return d;
 }
 
-void RunPendingCompletion(const TPendingTaskData &d)
+void RunPendingCompletion(const PendingTaskData &d)
 {
     if (d.ItemSatisfied != u"Y")
         return;

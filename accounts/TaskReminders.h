@@ -13,7 +13,7 @@
 // rule depends on the clock, tests pass their own `today`/`now`.
 namespace zqx {
 class Dataset;
-class TDM;
+class DataModule;
 }
 
 namespace zqx::accounts {
@@ -27,7 +27,7 @@ bool IsOwnReminder(const QString &assignee, const QString &userName);
 // Why the pop-up may not move to the task's account afterwards (lines joined
 // by "\r"); empty when it may. `running` tells whether a program of that name
 // runs (processExists by default).
-QString CanSwitchAccounts(const TDM &dm, const std::function<bool(const QString &)> &running = {});
+QString CanSwitchAccounts(const DataModule &dm, const std::function<bool(const QString &)> &running = {});
 
 // What the user left in the pop-up.
 struct ReminderEdits
@@ -48,7 +48,7 @@ struct ReminderEdits
 // one "Edited Pending" audit row. The task grid is refreshed afterwards.
 // Returns the task's account key. Throws when the row cannot be saved (it is
 // left in edit state for another try).
-qint64 SaveReminder(TDM &dm, const ReminderEdits &edits, const QDateTime &now = QDateTime::currentDateTime());
+qint64 SaveReminder(DataModule &dm, const ReminderEdits &edits, const QDateTime &now = QDateTime::currentDateTime());
 
 // "Description & Due Date from reminder" history line for the flags.
 QString ReminderHistoryLine(const QDateTime &when, const QString &userName);
@@ -94,7 +94,7 @@ void ReminderXdates_InfoBar(const QDate &today = QDate::currentDate());
 QString AccountTaskSql(int owner);
 // Rebuilds qPendGrid for the horizon and owner choice as the task list does,
 // with the tab's order. Throws what the database raises.
-void ReviseAccountTask_SQL(TDM &dm, int horizon, int owner, const QDate &today = QDate::currentDate());
+void ReviseAccountTask_SQL(DataModule &dm, int horizon, int owner, const QDate &today = QDate::currentDate());
 
 // "TasksClientFilter": 0 "This Client", 1 "All Clients".
 enum ClientSelector { ThisClient = 0, AllClients = 1 };
@@ -103,7 +103,7 @@ void SaveClientSelector(int selector); // a failure only beeps
 
 // One task's values, copied when it is ticked done in the tab, for the
 // completion flow that runs once the grid has finished its edit.
-struct TPendingTaskData
+struct PendingTaskData
 {
     QString Client;
     QString ProducerName;
@@ -117,10 +117,10 @@ struct TPendingTaskData
     QString NotifyDueDate; // yyyy-MM-dd, empty for none
     QString ItemSatisfied;
 };
-TPendingTaskData PendingTaskDataFromRow(const Dataset &row);
+PendingTaskData PendingTaskDataFromRow(const Dataset &row);
 // The completion flow for a task ticked done: the activity log for it and,
 // when it asks for one, the completion notice (whose errors are ignored).
 // Nothing when the record says the task is not done.
-void RunPendingCompletion(const TPendingTaskData &data);
+void RunPendingCompletion(const PendingTaskData &data);
 
 } // namespace zqx::accounts

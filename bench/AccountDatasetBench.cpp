@@ -1,9 +1,9 @@
 #include "AccountDatasetBench.h"
 
-#include "core/DataModule.h"
-#include "core/DatabaseConnection.h"
-#include "core/Dataset.h"
-#include "core/DatasetError.h"
+#include "core/data/DataModule.h"
+#include "core/db/DatabaseConnection.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetError.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -161,7 +161,7 @@ bool AccountDatasetBench::openDatabase(const QString &connectionName, const QStr
 
 QList<Figure> AccountDatasetBench::timings(const QString &connectionName, int repeat)
 {
-    TDM dm(connectionName);
+    DataModule dm(connectionName);
     Dataset &account = *dm.qHousehold;
     const QString sql = account.sql();
     runDataset(account); // warm-up: page cache, metadata, the driver's first statements
@@ -195,7 +195,7 @@ int AccountDatasetBench::memoryChild(const QString &what, const QString &databas
     try {
         // The data module with all its datasets, as the program holds it;
         // the floor takes only the account statement's text from it.
-        auto dm = std::make_unique<TDM>(connection);
+        auto dm = std::make_unique<DataModule>(connection);
         const QString sql = dm->qHousehold->sql();
         std::unique_ptr<QSqlQuery> q;
         if (what == QLatin1String("dataset")) {

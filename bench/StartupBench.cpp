@@ -1,8 +1,8 @@
 #include "StartupBench.h"
 
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/PasswordHash.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/PasswordHash.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,7 +39,7 @@ double median(QList<double> values)
 // program instead of the login, which a benchmark must never do.
 bool hasUsers(const QString &connectionName)
 {
-    TDM dm(connectionName);
+    DataModule dm(connectionName);
     dm.qProducers->open();
     const bool any = !dm.qProducers->isEmpty();
     dm.qProducers->close();

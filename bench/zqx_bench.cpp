@@ -10,9 +10,9 @@
 #include "BenchReport.h"
 #include "StartupBench.h"
 
-#include "core/DatasetError.h"
-#include "core/MessageService.h"
-#include "core/SchemaUpgrader.h"
+#include "core/data/DatasetError.h"
+#include "core/app/MessageService.h"
+#include "core/db/SchemaUpgrader.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

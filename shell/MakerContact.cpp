@@ -1,6 +1,6 @@
 #include "shell/MakerContact.h"
 
-#include "core/Registry.h"
+#include "core/app/Registry.h"
 
 namespace zqx::shell {
 

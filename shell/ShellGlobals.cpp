@@ -1,18 +1,18 @@
 #include "shell/ShellGlobals.h"
 
-#include "core/Dataset.h"
-#include "core/DatasetField.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetField.h"
 
 #include <QFileInfo>
 #include <QSettings>
 
 namespace zqx {
 
-TShellGlobals Shell;
+ShellState Shell;
 
 void ResetShellGlobals()
 {
-    Shell = TShellGlobals();
+    Shell = ShellState();
 }
 
 bool ReadGlobalSwitch(Dataset &query, const QString &topic)

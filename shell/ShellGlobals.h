@@ -7,7 +7,7 @@ namespace zqx {
 
 class Dataset;
 
-struct TShellGlobals
+struct ShellState
 {
     int LastQueryID = -1;
     QString WallpaperFile;
@@ -19,7 +19,7 @@ struct TShellGlobals
     bool AutoVehiclePremiumCalc = true;
 };
 
-extern TShellGlobals Shell;
+extern ShellState Shell;
 
 void ResetShellGlobals();
 

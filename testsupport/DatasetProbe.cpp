@@ -6,8 +6,8 @@
 //   zqx_dataset_probe <database file> <last name>
 #include "TestDatabase.h"
 
-#include "core/Dataset.h"
-#include "core/DatasetError.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetError.h"
 
 #include <QCoreApplication>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #pragma once
 #include "TestDatabase.h"
-#include "core/DataModule.h"
+#include "core/data/DataModule.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -25,7 +25,7 @@ inline QStringList loginTablesDdl()
 }
 
 // Makes `dm` connect again (the login's access grant) to the test's file.
-inline void connectAgainToTestDatabase(TDM &dm, const TestDatabase &db)
+inline void connectAgainToTestDatabase(DataModule &dm, const TestDatabase &db)
 {
     const QString file = db.filePath();
     dm.setConnector([file](QSqlDatabase &conn, const QStringList &) {

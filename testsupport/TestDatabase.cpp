@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "core/FirebirdDatabaseFile.h"
+#include "core/db/FirebirdDatabaseFile.h"
 #include "platform/FirebirdRoot.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
-#include "core/AppPaths.h"
-#include "core/InstallSettings.h"
+#include "core/app/AppPaths.h"
+#include "core/db/InstallSettings.h"
 
 #include <QDir>
 #include <QFile>

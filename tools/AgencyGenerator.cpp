@@ -4,11 +4,11 @@
 #include "SeededRandom.h"
 #include "TableInserter.h"
 
-#include "core/DatabaseConnection.h"
-#include "core/Errors.h"
-#include "core/FirebirdDatabaseFile.h"
-#include "core/Money.h"
-#include "core/SqlScript.h"
+#include "core/db/DatabaseConnection.h"
+#include "core/app/Errors.h"
+#include "core/db/FirebirdDatabaseFile.h"
+#include "core/app/Money.h"
+#include "core/db/SqlScript.h"
 
 #include <QDateTime>
 #include <QFile>

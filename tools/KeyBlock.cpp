@@ -1,6 +1,6 @@
 #include "KeyBlock.h"
 
-#include "core/Errors.h"
+#include "core/app/Errors.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -6,7 +6,7 @@
 #include "AgencyGenerator.h"
 #include "BulkLoadMode.h"
 
-#include "core/Errors.h"
+#include "core/app/Errors.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 #include "RecordingMessageService.h"
 #include "ScopedMessageService.h"
 #include "TestDatabase.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/InstallSettings.h"
-#include "core/Symcript.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/db/InstallSettings.h"
+#include "core/app/Symcript.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -80,7 +80,7 @@ struct AccountsFixture
         // Member 11 typed the number with dashes, member 12 without.
         setSsn(11, ScrambleText(QStringLiteral("123-45-6789")));
         setSsn(12, ScrambleText(QStringLiteral("987654321")));
-        dm = std::make_unique<TDM>(db.connectionName());
+        dm = std::make_unique<DataModule>(db.connectionName());
         dm->qHousehold->open();
         dm->qHousehold->locate(QStringLiteral("PK_ID"), 4);
     }
@@ -99,7 +99,7 @@ struct AccountsFixture
     TestDatabase db;
     RecordingMessageService messages;
     ScopedMessageService scoped;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<DataModule> dm;
     bool ok = true;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "AccountsFixture.h"
-#include "core/SessionState.h"
-#include "core/TaskHelpers.h"
+#include "core/app/SessionState.h"
+#include "accounts/TaskHelpers.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
@@ -57,7 +57,7 @@ struct ActivityLogFixture
             return;
         grUser.ProducerCode = QStringLiteral("ABC");
         grUser.ProducerName = QStringLiteral("Ann Baker");
-        dm = std::make_unique<TDM>(db.connectionName());
+        dm = std::make_unique<DataModule>(db.connectionName());
         DM = dm.get();
         dm->qHousehold->open();
         dm->qHousehold->locate(QStringLiteral("PK_ID"), 1);
@@ -101,7 +101,7 @@ struct ActivityLogFixture
     TestDatabase db;
     RecordingMessageService messages;
     ScopedMessageService scoped;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<DataModule> dm;
 };
 
 } // namespace zqx::test

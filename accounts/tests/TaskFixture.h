@@ -1,6 +1,6 @@
 #pragma once
 #include "ActivityLogFixture.h"
-#include "core/SchemaUpgrader.h"
+#include "core/db/SchemaUpgrader.h"
 
 // The small agency of the activity-log tests on a database brought up to
 // date by the upgrade steps, which give PENDING its notice and history
@@ -33,7 +33,7 @@ struct TaskFixture
         ready = true;
         grUser.ProducerCode = QStringLiteral("ABC");
         grUser.ProducerName = QStringLiteral("Ann Baker");
-        dm = std::make_unique<TDM>(db.connectionName());
+        dm = std::make_unique<DataModule>(db.connectionName());
         DM = dm.get();
         dm->qHousehold->open();
         dm->qHousehold->locate(QStringLiteral("PK_ID"), 1);
@@ -56,7 +56,7 @@ struct TaskFixture
     TestDatabase db;
     RecordingMessageService messages;
     ScopedMessageService scoped;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<DataModule> dm;
     bool ready = false;
 };
 

@@ -3,9 +3,9 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "accounts/AccountReviewSuggestions.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/MessageService.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/MessageService.h"
 
 #include <QtTest>
 
@@ -179,7 +179,7 @@ private slots:
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
         test::RecordingMessageService messages;
         test::ScopedMessageService scoped(&messages);
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qHousehold->open();
         QVERIFY(dm.qHousehold->locate(QStringLiteral("PK_ID"), 1));
         dm.qAuto->open();
@@ -214,7 +214,7 @@ private slots:
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
         test::RecordingMessageService messages;
         test::ScopedMessageService scoped(&messages);
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qHousehold->open();
         QVERIFY(dm.qHousehold->locate(QStringLiteral("PK_ID"), 2));
         QCOMPARE(AccountReviewSuggestions::Build(dm, kToday), QString());

@@ -3,8 +3,8 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "accounts/EventHistoryRules.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
 
 #include <QtTest>
 
@@ -145,7 +145,7 @@ private slots:
         QFETCH(QString, user);
         test::TestDatabase db(test::TestDatabase::BaseSchema{}, kRows);
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qHousehold->open();
         QVERIFY(dm.qHousehold->locate(QStringLiteral("PK_ID"), account));
         Dataset &history = *dm.qAccountEventHistoryReport;
@@ -163,7 +163,7 @@ private slots:
     {
         test::TestDatabase db(test::TestDatabase::BaseSchema{}, kRows);
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qHousehold->open();
         QVERIFY(dm.qHousehold->locate(QStringLiteral("PK_ID"), 1));
         dm.qAccountEventHistoryReport->open();
@@ -180,7 +180,7 @@ private slots:
     {
         test::TestDatabase db(test::TestDatabase::BaseSchema{}, kRows);
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         Dataset &all = *dm.qUserActivityReport;
         all.open();
         QCOMPARE(all.recordCount(), 5);

@@ -1,7 +1,7 @@
 #include "AccountsFixture.h"
 #include "TestRegistry.h"
 #include "accounts/MemberEditRules.h"
-#include "core/Utils.h"
+#include "core/app/Utils.h"
 
 #include <QLocale>
 #include <QtTest>

@@ -3,11 +3,11 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "accounts/PolicySummaryRules.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/DatasetField.h"
-#include "core/SchemaUpgrader.h"
-#include "core/SessionState.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetField.h"
+#include "core/db/SchemaUpgrader.h"
+#include "core/app/SessionState.h"
 
 #include <QtTest>
 
@@ -47,7 +47,7 @@ struct Fixture
         for (const QString &row : base + rows)
             if (!db.exec(row))
                 return;
-        dm = std::make_unique<TDM>(db.connectionName());
+        dm = std::make_unique<DataModule>(db.connectionName());
         dm->qHousehold->open();
         ready = dm->qHousehold->locate(QStringLiteral("PK_ID"), 100);
         messages.clear();
@@ -56,7 +56,7 @@ struct Fixture
     TestDatabase db;
     RecordingMessageService messages;
     ScopedMessageService scoped;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<DataModule> dm;
     bool ready = false;
 };
 
@@ -228,7 +228,7 @@ private Q_SLOTS:
         Dataset *dataset = choice ? f.dm->dataset(choice->dataset) : nullptr;
         QList<int> opened;
         QString rowWhenOpened;
-        const ViewPolicyResult got = ViewPolicyDetails(*f.dm, polNum, lob, [&](shell::TZQX_Screen_IDs id) {
+        const ViewPolicyResult got = ViewPolicyDetails(*f.dm, polNum, lob, [&](shell::ScreenId id) {
             opened << int(id);
             rowWhenOpened = polnumOf(dataset, choice->searchColumn);
             dataset->first(); // opening a screen may move its dataset

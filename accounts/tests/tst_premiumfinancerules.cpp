@@ -1,7 +1,7 @@
 #include "AccountsFixture.h"
 #include "TestRegistry.h"
 #include "accounts/PremiumFinanceRules.h"
-#include "core/services/PolicyServices.h"
+#include "policies/PolicyServices.h"
 
 #include <QtTest>
 

@@ -12,16 +12,16 @@
 // standard error and are answered with OK, so nothing waits for a person.
 #include "ProgramStartup.h"
 
-#include "core/BenchMarker.h"
-#include "core/LoginRules.h"
-#include "core/MessageService.h"
-#include "core/Registry.h"
-#include "core/SchemaUpgrader.h"
-#include "core/SessionState.h"
-#include "core/TraceLog.h"
+#include "core/app/BenchMarker.h"
+#include "core/app/LoginRules.h"
+#include "core/app/MessageService.h"
+#include "core/app/Registry.h"
+#include "core/db/SchemaUpgrader.h"
+#include "core/app/SessionState.h"
+#include "core/app/TraceLog.h"
 #include "core/ui/LoginDialog.h"
 #include "platform/InputIdleTracker.h"
-#include "shell/ZQXApplication.h"
+#include "shell/ui/ZQXApplication.h"
 
 #include <QApplication>
 #include <QFile>
@@ -61,7 +61,7 @@ public:
 
 int main(int argc, char **argv)
 {
-    TZQXApplication app(argc, argv);
+    ZQXApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQX3"));
     // The program's own arguments (database, host) and the two options.
     QStringList args;
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
         BenchStartup startup(args);
         // The agency of the generated database has accepted the forms terms.
         startup.setAgreementGate([] { return true; });
-        startup.setLoginRunner([&](TDM &dm, QWidget *) {
+        startup.setLoginRunner([&](DataModule &dm, QWidget *) {
             const LoginCheck check = CheckLogin(Session.UserPasswordList, user, password);
             if (!check.accepted)
                 return LoginOutcome::Cancelled;

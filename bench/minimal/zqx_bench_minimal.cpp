@@ -7,10 +7,10 @@
 //    "connect-start" and "account-list-first-row", then ends.
 //
 //   zqx_bench_minimal <database file> [EMBEDDED] [--account-list]
-#include "core/BenchMarker.h"
-#include "core/DataModule.h"
-#include "core/DatabaseConnection.h"
-#include "core/Dataset.h"
+#include "core/app/BenchMarker.h"
+#include "core/data/DataModule.h"
+#include "core/db/DatabaseConnection.h"
+#include "core/data/Dataset.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -43,7 +43,7 @@ int accountListFirstRow(const QString &database)
     // The statement's text comes from the data module, before the timed part.
     QString sql;
     {
-        zqx::TDM dm(kConnection);
+        zqx::DataModule dm(kConnection);
         sql = dm.qHousehold->sql();
     }
     zqx::benchMarker("connect-start");

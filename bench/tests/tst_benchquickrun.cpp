@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
 
-#include "core/DatabaseConnection.h"
+#include "core/db/DatabaseConnection.h"
 
 #include <QCoreApplication>
 #include <QProcess>

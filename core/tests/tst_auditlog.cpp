@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/AuditLog.h"
-#include "core/ChangeStamp.h"
-#include "core/Errors.h"
+#include "core/app/AuditLog.h"
+#include "core/data/ChangeStamp.h"
+#include "core/app/Errors.h"
 
 #include <QSqlQuery>
 #include <QtTest>

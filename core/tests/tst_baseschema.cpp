@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Symcript.h"
+#include "core/app/Symcript.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

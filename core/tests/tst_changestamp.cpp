@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/ChangeStamp.h"
-#include "core/Dataset.h"
+#include "core/data/ChangeStamp.h"
+#include "core/data/Dataset.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -1,10 +1,10 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/AppPaths.h"
-#include "core/DatabaseConnection.h"
-#include "core/FirebirdDatabaseFile.h"
-#include "core/InstallSettings.h"
-#include "core/Registry.h"
+#include "core/app/AppPaths.h"
+#include "core/db/DatabaseConnection.h"
+#include "core/db/FirebirdDatabaseFile.h"
+#include "core/db/InstallSettings.h"
+#include "core/app/Registry.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>

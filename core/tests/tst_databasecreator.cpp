@@ -1,10 +1,10 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/DatabaseConnection.h"
-#include "core/DatabaseCreator.h"
-#include "core/Errors.h"
-#include "core/FirebirdDatabaseFile.h"
-#include "core/InstallSettings.h"
+#include "core/db/DatabaseConnection.h"
+#include "core/db/DatabaseCreator.h"
+#include "core/app/Errors.h"
+#include "core/db/FirebirdDatabaseFile.h"
+#include "core/db/InstallSettings.h"
 #include "platform/SettingsStore.h"
 
 #include <QCryptographicHash>

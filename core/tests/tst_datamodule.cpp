@@ -3,13 +3,13 @@
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/DataModule.h"
-#include "core/DataModuleDatasets.h"
-#include "core/Dataset.h"
-#include "core/Errors.h"
-#include "core/Registry.h"
-#include "core/Symcript.h"
-#include "core/VersionInfo.h"
+#include "core/data/DataModule.h"
+#include "core/data/DataModuleDatasets.h"
+#include "core/data/Dataset.h"
+#include "core/app/Errors.h"
+#include "core/app/Registry.h"
+#include "core/app/Symcript.h"
+#include "core/app/VersionInfo.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
@@ -101,7 +101,7 @@ private Q_SLOTS:
             m_schemaDb = std::make_unique<TestDatabase>(TestDatabase::BaseSchema{}, QStringList{kUserSessions});
         TestDatabase &db = *m_schemaDb;
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         Dataset *ds = dm.dataset(name);
         QVERIFY(ds);
         QCOMPARE(ds->objectName(), name);
@@ -146,7 +146,7 @@ private Q_SLOTS:
             "INSERT INTO DETA_AUTOS (PK_ID, FK_ID, STATUS, CARYEAR, VEHMAKE) VALUES (31, 20, 'D', 2001, 'Gone')",
             "INSERT INTO DETA_AUTOS (PK_ID, FK_ID, STATUS, CARYEAR, VEHMAKE) VALUES (32, 22, 'A', 2015, 'VW')",
         }));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qHousehold->open();
         dm.qMembers->open();
         dm.qAuto->open();
@@ -184,7 +184,7 @@ private Q_SLOTS:
         }));
         RecordingMessageService messages;
         ScopedMessageService scope(&messages);
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         LaunchRecord launches;
         dm.setLauncher([&](const QString &, const QString &) { ++launches.calls; return 0; });
         dm.StartupValidation();
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
         RecordingMessageService messages;
         ScopedMessageService scope(&messages);
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         LaunchRecord launches;
         dm.setLauncher([&](const QString &program, const QString &dir) {
             ++launches.calls;
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
         RecordingMessageService messages;
         ScopedMessageService scope(&messages);
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.setLauncher([](const QString &, const QString &) { return ENOENT; });
         QVERIFY_THROWS_EXCEPTION(zqx::Error, dm.StartupValidation());
         QVERIFY(!Session.AppCanRun);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
         RecordingMessageService messages;
         ScopedMessageService scope(&messages);
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qProducers->setSql(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"));
         dm.StartupValidation();
         QCOMPARE(messages.requests().size(), 1);
@@ -265,7 +265,7 @@ private Q_SLOTS:
         zqx::test::ScopedUserDataDir data; // no ZQX3.INI anywhere
         RecordingMessageService messages;
         ScopedMessageService scope(&messages);
-        TDM dm(QStringLiteral("tdm_no_host"));
+        DataModule dm(QStringLiteral("tdm_no_host"));
         int sessionRowRemovals = 0;
         dm.SetUSER_FLAGtoN = [&] { ++sessionRowRemovals; };
         const DataModuleStartResult result = dm.DataModuleCreate({});
@@ -302,7 +302,7 @@ private Q_SLOTS:
         SetRegistryData(rrUser, QString::fromLatin1(RunTimeOptions), "QA Warnings", QStringLiteral("NO"), rdString);
         RecordingMessageService messages;
         ScopedMessageService scope(&messages);
-        TDM dm(QStringLiteral("tdm_start"));
+        DataModule dm(QStringLiteral("tdm_start"));
         const QString file = db.filePath();
         dm.setConnector([file](QSqlDatabase &conn, const QStringList &) {
             ConnectionInfo info;

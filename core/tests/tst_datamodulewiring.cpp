@@ -1,9 +1,9 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/DataModule.h"
-#include "core/DatabaseConnection.h"
-#include "core/Dataset.h"
-#include "core/SessionState.h"
+#include "core/data/DataModule.h"
+#include "core/db/DatabaseConnection.h"
+#include "core/data/Dataset.h"
+#include "core/app/SessionState.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -32,7 +32,7 @@ private Q_SLOTS:
         QVERIFY(db.exec("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME, FIRSTNAME, PHONE, ZIP) "
                         "VALUES (1, 'A', 'Baker', 'Ann', '8005551234', 'k1a0b1')"));
         grUser.ProducerCode = QStringLiteral("JS");
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qHousehold->open();
         QCOMPARE(dm.qHousehold->field("PHONE").displayText(), QStringLiteral("(800) 555-1234"));
         QCOMPARE(dm.qHousehold->field("ZIP").displayText(), QStringLiteral("K1A 0B1"));
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QVERIFY(db.exec("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME) VALUES (1, 'A', 'Baker')"));
         QVERIFY(db.exec("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, LASTNAME, DOB) VALUES (10, 1, 'Baker', '1899-12-30')"));
         QVERIFY(db.exec("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, LASTNAME, DOB) VALUES (11, 1, 'Baker', '1980-05-17')"));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qHousehold->open();
         dm.qMembers->open();
         QVERIFY(dm.qMembers->locate("PK_ID", 10));

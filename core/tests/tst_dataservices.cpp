@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/BirthdayBox.h"
-#include "core/DataServices.h"
-#include "core/Dataset.h"
+#include "core/data/BirthdayBox.h"
+#include "core/data/DataServices.h"
+#include "core/data/Dataset.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 using zqx::Dataset;
-using zqx::TPhoneLookup;
+using zqx::PhoneLookupEntry;
 using zqx::test::TestDatabase;
 
 namespace {
@@ -21,7 +21,7 @@ const QString kUserSessions = QStringLiteral(
     "MACHINE_NAME VARCHAR(128), PRODUCER VARCHAR(62), LOGIN_TIME TIMESTAMP DEFAULT CURRENT_TIMESTAMP, "
     "LAST_SEEN TIMESTAMP, ACTIVE_FLAG CHAR(1) DEFAULT 'Y' NOT NULL)");
 
-QList<TPhoneLookup> phoneList()
+QList<PhoneLookupEntry> phoneList()
 {
     return {
         {1, 11, "8005551234", "Smith", "John", "Cell"},
@@ -33,10 +33,10 @@ QList<TPhoneLookup> phoneList()
     };
 }
 
-QList<qint64> keys(const QList<const TPhoneLookup *> &entries)
+QList<qint64> keys(const QList<const PhoneLookupEntry *> &entries)
 {
     QList<qint64> out;
-    for (const TPhoneLookup *e : entries)
+    for (const PhoneLookupEntry *e : entries)
         out << e->PK_ID;
     return out;
 }
@@ -115,10 +115,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QList<qint64>, found);
-        const QList<TPhoneLookup> list = phoneList();
-        const QList<const TPhoneLookup *> matches = zqx::FindPhoneMatches(list, text);
+        const QList<PhoneLookupEntry> list = phoneList();
+        const QList<const PhoneLookupEntry *> matches = zqx::FindPhoneMatches(list, text);
         QCOMPARE(keys(matches), found);
-        for (const TPhoneLookup *m : matches) // entries of the list itself, not copies
+        for (const PhoneLookupEntry *m : matches) // entries of the list itself, not copies
             QVERIFY(m >= list.constData() && m < list.constData() + list.size());
     }
 

@@ -1,8 +1,8 @@
 #include "AccountTables.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
-#include "core/DatasetError.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetError.h"
 
 #include <QSqlQuery>
 #include <QtTest>

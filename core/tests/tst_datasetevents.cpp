@@ -1,9 +1,9 @@
 #include "AccountTables.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
-#include "core/DatasetError.h"
-#include "core/SilentAbort.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetError.h"
+#include "core/data/SilentAbort.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
-#include "core/DatasetHelpers.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetHelpers.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "AccountTables.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
-#include "core/DatasetModel.h"
-#include "core/SilentAbort.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetModel.h"
+#include "core/data/SilentAbort.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>

@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/ErrorReport.h"
-#include "core/Errors.h"
+#include "core/app/ErrorReport.h"
+#include "core/app/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/FirebirdDatabaseFile.h"
+#include "core/db/FirebirdDatabaseFile.h"
 
 #include <QFileInfo>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
-#include "core/Errors.h"
-#include "core/InstallSettings.h"
+#include "core/app/Errors.h"
+#include "core/db/InstallSettings.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/ListEditorTarget.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/data/ListEditorTarget.h"
 
 #include <QtTest>
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         TestDatabase db{TestDatabase::BaseSchema{}};
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qEndList->open();
         dm.qEndList->append();
         dm.qEndList->field("FRMNO").setValue("E-1");
@@ -68,7 +68,7 @@ private Q_SLOTS:
     {
         TestDatabase db{TestDatabase::BaseSchema{}};
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qLUBrokr->open();
         dm.qLUBrokr->append();
         dm.qLUBrokr->field("BROKERAGE").setValue("North Brokers");

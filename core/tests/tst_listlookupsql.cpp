@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/ListLookupSql.h"
+#include "core/data/ListLookupSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -3,15 +3,15 @@
 #include "ScopedMessageService.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/ChangeStamp.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/LoginRules.h"
-#include "core/PasswordHash.h"
-#include "core/Registry.h"
-#include "core/SessionState.h"
-#include "core/SessionTracker.h"
-#include "core/Symcript.h"
+#include "core/data/ChangeStamp.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/LoginRules.h"
+#include "core/app/PasswordHash.h"
+#include "core/app/Registry.h"
+#include "core/app/SessionState.h"
+#include "core/app/SessionTracker.h"
+#include "core/app/Symcript.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
@@ -161,7 +161,7 @@ private Q_SLOTS:
 
         RecordingMessageService messages;
         ScopedMessageService scope(&messages);
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         zqx::test::connectAgainToTestDatabase(dm, db);
         Session.UserPasswordList = QStringList{"lgc=tiger"};
         Session.WindowsUserName = QStringLiteral("pat");
@@ -214,7 +214,7 @@ private Q_SLOTS:
         TestDatabase db(TestDatabase::BaseSchema{}, zqx::test::loginTablesDdl());
         RecordingMessageService messages;
         ScopedMessageService scope(&messages);
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.setConnector([](QSqlDatabase &, const QStringList &) {
             ConnectionInfo info;
             info.errorText = QStringLiteral("The database server cannot be reached.");

@@ -1,7 +1,7 @@
 #include "AccountTables.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
+#include "core/data/Dataset.h"
 
 #include <QSqlQuery>
 #include <QtTest>

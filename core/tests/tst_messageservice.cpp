@@ -1,7 +1,7 @@
 #include "RecordingMessageService.h"
 #include "ScopedMessageService.h"
 #include "TestRegistry.h"
-#include "core/MessageService.h"
+#include "core/app/MessageService.h"
 
 #include <QThread>
 #include <QtTest>

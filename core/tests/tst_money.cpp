@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
-#include "core/Money.h"
-#include "core/Errors.h"
+#include "core/app/Money.h"
+#include "core/app/Errors.h"
 
 #include <QtTest>
 

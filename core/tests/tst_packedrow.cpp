@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "core/PackedRow.h"
+#include "core/data/PackedRow.h"
 
 #include <QDateTime>
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "core/ParsedSql.h"
+#include "core/db/ParsedSql.h"
 
 #include <QtTest>
 

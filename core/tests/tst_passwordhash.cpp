@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "core/PasswordHash.h"
+#include "core/app/PasswordHash.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "core/PasswordStrength.h"
+#include "core/app/PasswordStrength.h"
 
 #include <QtTest>
 

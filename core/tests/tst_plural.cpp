@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "core/PluralU.h"
+#include "core/app/PluralU.h"
 
 #include <QtTest>
 

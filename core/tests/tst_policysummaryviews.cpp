@@ -2,7 +2,7 @@
 #include "ScopedMessageService.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/SchemaUpgrader.h"
+#include "core/db/SchemaUpgrader.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/DataModule.h"
-#include "core/DatabaseCreator.h"
-#include "core/DataModuleDatasets.h"
-#include "core/ParsedSql.h"
-#include "core/SchemaUpgrader.h"
+#include "core/data/DataModule.h"
+#include "core/db/DatabaseCreator.h"
+#include "core/data/DataModuleDatasets.h"
+#include "core/db/ParsedSql.h"
+#include "core/db/SchemaUpgrader.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -47,7 +47,8 @@ QList<Statement> sourceStatements()
         QRegularExpression::CaseInsensitiveOption);
     QList<Statement> found;
     const QString root = qEnvironmentVariable("ZQX_TEST_SOURCE_DIR");
-    for (const char *folder : {"core", "platform", "programs", "tools", "shell", "accounts"}) {
+    for (const char *folder : {"core", "platform", "programs", "tools", "shell", "accounts", "policies", "accounting",
+                               "correspondence", "documents", "forms", "backup", "browser"}) {
         QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QStringList failures;
         for (const Statement &s : std::as_const(statements)) {
             // The report module works on the report template database.
-            QSqlQuery query(s.where.startsWith(QLatin1String("core/ReportDataModule")) ? templates : main);
+            QSqlQuery query(s.where.startsWith(QLatin1String("core/data/ReportDataModule")) ? templates : main);
             if (!query.prepare(ParsedSql::parse(s.sql).positionalSql))
                 failures << s.where + QStringLiteral(": ") + query.lastError().text() + QStringLiteral("\n    ")
                         + s.sql.simplified().left(200);

@@ -1,9 +1,9 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/AppPaths.h"
-#include "core/Errors.h"
-#include "core/Registry.h"
-#include "core/TraceLog.h"
+#include "core/app/AppPaths.h"
+#include "core/app/Errors.h"
+#include "core/app/Registry.h"
+#include "core/app/TraceLog.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
@@ -15,7 +15,7 @@ using zqx::platform::SettingsRoot;
 using zqx::platform::SettingsStore;
 using zqx::platform::ValueKind;
 
-Q_DECLARE_METATYPE(zqx::TRegDataType)
+Q_DECLARE_METATYPE(zqx::RegistryValueKind)
 Q_DECLARE_METATYPE(zqx::platform::ValueKind)
 
 namespace {
@@ -47,7 +47,7 @@ private Q_SLOTS:
     void showTipsReadsBothKinds_data()
     {
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<TRegDataType>("kind");
+        QTest::addColumn<RegistryValueKind>("kind");
         QTest::addColumn<bool>("on");
         QTest::newRow("text True") << QVariant(QStringLiteral("True")) << rdString << true;
         QTest::newRow("text False") << QVariant(QStringLiteral("False")) << rdString << false;
@@ -64,7 +64,7 @@ private Q_SLOTS:
     void showTipsReadsBothKinds()
     {
         QFETCH(QVariant, value);
-        QFETCH(TRegDataType, kind);
+        QFETCH(RegistryValueKind, kind);
         QFETCH(bool, on);
         QVERIFY(SetRegistryData(rrUser, kOptions, QStringLiteral("ShowTips"), value, kind));
         QVariant read;
@@ -76,7 +76,7 @@ private Q_SLOTS:
     void writtenValueReadsBackWithItsKind_data()
     {
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<TRegDataType>("kind");
+        QTest::addColumn<RegistryValueKind>("kind");
         QTest::addColumn<ValueKind>("storedKind");
         QTest::addColumn<QVariant>("readBack");
         QTest::newRow("integer 5") << QVariant(5) << rdInteger << ValueKind::Integer << QVariant(5);
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void writtenValueReadsBackWithItsKind()
     {
         QFETCH(QVariant, value);
-        QFETCH(TRegDataType, kind);
+        QFETCH(RegistryValueKind, kind);
         QFETCH(ValueKind, storedKind);
         QFETCH(QVariant, readBack);
         QVERIFY(SetRegistryData(rrUser, kOptions, QStringLiteral("Value"), value, kind));

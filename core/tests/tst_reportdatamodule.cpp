@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
-#include "core/DatabaseConnection.h"
-#include "core/Registry.h"
-#include "core/ReportDataModule.h"
+#include "core/data/Dataset.h"
+#include "core/db/DatabaseConnection.h"
+#include "core/app/Registry.h"
+#include "core/data/ReportDataModule.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
@@ -33,11 +33,11 @@ private Q_SLOTS:
     void createdClosedWithoutATemplateDatabase()
     {
         zqx::test::ScopedUserDataDir data;
-        TDMRpt rpt(QStringLiteral("rpt_closed"));
+        ReportDataModule rpt(QStringLiteral("rpt_closed"));
         QVERIFY(!QSqlDatabase::database(rpt.IBCconnect_Reports, false).isOpen());
         QCOMPARE(rpt.qRPT1->sql(), QStringLiteral("SELECT * FROM TEMPLATES"));
         QVERIFY(!rpt.qRPT1->isActive());
-        QCOMPARE(TDMRpt::reportDatabasePath(), data.path() + "ZQX3REPT.FDB");
+        QCOMPARE(ReportDataModule::reportDatabasePath(), data.path() + "ZQX3REPT.FDB");
         QString error;
         QVERIFY(!rpt.connectReports(&error));
         QVERIFY(!error.isEmpty());
@@ -54,9 +54,9 @@ private Q_SLOTS:
             QVERIFY(q.exec());
         }
         SetRegistryData(rrUser, "Data Connection", "Report Database", db.filePath(), rdString);
-        QCOMPARE(TDMRpt::reportDatabasePath(), db.filePath());
+        QCOMPARE(ReportDataModule::reportDatabasePath(), db.filePath());
 
-        TDMRpt rpt(QStringLiteral("rpt_open"));
+        ReportDataModule rpt(QStringLiteral("rpt_open"));
         QString error;
         QVERIFY2(rpt.connectReports(&error), qPrintable(error));
         rpt.qRPT1->open();

@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "core/ReportingPeriod.h"
+#include "core/app/ReportingPeriod.h"
 
 #include <QtTest>
 

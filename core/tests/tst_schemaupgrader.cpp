@@ -3,11 +3,11 @@
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/Errors.h"
-#include "core/FirebirdDatabaseFile.h"
-#include "core/MessageService.h"
-#include "core/SchemaUpgrader.h"
-#include "core/TraceLog.h"
+#include "core/app/Errors.h"
+#include "core/db/FirebirdDatabaseFile.h"
+#include "core/app/MessageService.h"
+#include "core/db/SchemaUpgrader.h"
+#include "core/app/TraceLog.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -1,9 +1,9 @@
 #include "AccountTables.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
-#include "core/DatasetError.h"
-#include "core/ScopedTransaction.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetError.h"
+#include "core/db/ScopedTransaction.h"
 
 #include <QSqlQuery>
 #include <QtTest>

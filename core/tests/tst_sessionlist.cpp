@@ -1,8 +1,8 @@
 #include "LoginFixture.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
-#include "core/SessionList.h"
+#include "core/data/Dataset.h"
+#include "core/app/SessionList.h"
 
 #include <QCoreApplication>
 #include <QtTest>

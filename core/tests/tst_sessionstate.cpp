@@ -3,11 +3,11 @@
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
-#include "core/Registry.h"
-#include "core/SessionState.h"
-#include "core/DataServices.h"
-#include "core/Symcript.h"
+#include "core/data/Dataset.h"
+#include "core/app/Registry.h"
+#include "core/app/SessionState.h"
+#include "core/data/DataServices.h"
+#include "core/app/Symcript.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
@@ -39,7 +39,7 @@ QString storedOption(const QString &name)
     return v.toString();
 }
 
-QVariant globalValue(const TSettingsGlobals &s, const QString &global)
+QVariant globalValue(const SettingsState &s, const QString &global)
 {
     if (global == "HidePendingReminderOn") return s.HidePendingReminderOn;
     if (global == "PlayCommentBeepOn") return s.PlayCommentBeepOn;
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QFETCH(QString, global);
         QFETCH(QVariant, expected);
         storeOption(valueName, stored);
-        TSettingsGlobals settings;
+        SettingsState settings;
         // Start from the opposite of every default, so a missing value must be
         // replaced by its default rather than left alone.
         settings.HidePendingReminderOn = settings.PlayCommentBeepOn = settings.InfoBarWithPopup = false;
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void letterStyleIsWrittenOnlyWhenMissing()
     {
-        TSettingsGlobals settings;
+        SettingsState settings;
         ReadUserSettings(settings);
         QCOMPARE(storedOption("Letter Style"), QStringLiteral("letterhead"));
         storeOption("Letter Style", QStringLiteral("plain"));
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QFETCH(QString, expectedStored);
         storeOption("QA Warnings", QStringLiteral("NO"));
         storeOption("QA Warnings Off", warningsOff);
-        TSettingsGlobals settings;
+        SettingsState settings;
         ReadUserSettings(settings);
         QVERIFY(!settings.QAWarningsOn);
         ApplyQAWarningsOffRule(settings);
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(insertConfig(db, "H3", middle));
         QVERIFY(insertConfig(db, "H4", last));
         Dataset query(db.connectionName());
-        const TAgent agent = LoadAgencyProfile(query);
+        const AgencyProfile agent = LoadAgencyProfile(query);
         QCOMPARE(agent.FirstName, first);
         QCOMPARE(agent.FullName, fullName);
         QVERIFY(!query.isActive());
@@ -211,7 +211,7 @@ private Q_SLOTS:
         for (const auto &item : items)
             QVERIFY(insertConfig(db, item.first, item.second));
         Dataset query(db.connectionName());
-        const TAgent agent = LoadAgencyProfile(query);
+        const AgencyProfile agent = LoadAgencyProfile(query);
         QCOMPARE(agent.Agency, QStringLiteral("Cole & Söhne Insurance"));
         QCOMPARE(agent.License, QStringLiteral("LIC-9"));
         QCOMPARE(agent.Street, QStringLiteral("1 Main St"));
@@ -295,10 +295,10 @@ private Q_SLOTS:
 
     void rightsInTheirOrder()
     {
-        TUserRec user;
-        user.*TUserRec::Rights[0] = true;
-        user.*TUserRec::Rights[21] = true;
-        user.*TUserRec::Rights[23] = true;
+        UserRecord user;
+        user.*UserRecord::Rights[0] = true;
+        user.*UserRecord::Rights[21] = true;
+        user.*UserRecord::Rights[23] = true;
         QVERIFY(user.bNew);
         QVERIFY(user.bReportsManagement);
         QVERIFY(user.bSMStext);

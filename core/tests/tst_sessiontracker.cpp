@@ -1,8 +1,8 @@
 #include "LoginFixture.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/SessionState.h"
-#include "core/SessionTracker.h"
+#include "core/app/SessionState.h"
+#include "core/app/SessionTracker.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -38,7 +38,7 @@ private Q_SLOTS:
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
         grUser.ProducerName = QString::fromUtf8("Pat O’Neil");
         {
-            TSessionTracker tracker(db.connectionName(), "pat", "ws-7");
+            SessionTracker tracker(db.connectionName(), "pat", "ws-7");
             QCOMPARE(Session.SessionID, tracker.SessionID());
             QCOMPARE(sessionCount(db), QStringLiteral("1"));
             const QString own = "SESSION_ID = '" + tracker.SessionID() + "'";
@@ -56,7 +56,7 @@ private Q_SLOTS:
     void endingIgnoresAMissingTable()
     {
         TestDatabase db(TestDatabase::BaseSchema{}, zqx::test::loginTablesDdl());
-        auto *tracker = new TSessionTracker(db.connectionName(), "pat", "ws-7");
+        auto *tracker = new SessionTracker(db.connectionName(), "pat", "ws-7");
         QVERIFY(db.exec("DROP TABLE USER_SESSIONS"));
         QVERIFY_THROWS_EXCEPTION(std::exception, tracker->EndSession());
         delete tracker; // the same failure, silently
@@ -65,7 +65,7 @@ private Q_SLOTS:
     void aFailingInsertRaises()
     {
         TestDatabase db(TestDatabase::BaseSchema{});
-        QVERIFY_THROWS_EXCEPTION(std::exception, TSessionTracker(db.connectionName(), "pat", "ws-7"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, SessionTracker(db.connectionName(), "pat", "ws-7"));
     }
 
     // The beat marks the own row live, brings it back when another instance
@@ -77,7 +77,7 @@ private Q_SLOTS:
                         "VALUES ('{recent}', 'sam', 'ws-2', 'Y', DATEADD(-90 SECOND TO CURRENT_TIMESTAMP))"));
         QVERIFY(db.exec("INSERT INTO USER_SESSIONS (SESSION_ID, USER_NAME, MACHINE_NAME, ACTIVE_FLAG, LAST_SEEN) "
                         "VALUES ('{stale}', 'kim', 'ws-3', 'Y', DATEADD(-121 SECOND TO CURRENT_TIMESTAMP))"));
-        TSessionTracker tracker(db.connectionName(), "pat", "ws-7");
+        SessionTracker tracker(db.connectionName(), "pat", "ws-7");
         const QString own = "SESSION_ID = '" + tracker.SessionID() + "'";
         QVERIFY(db.exec("UPDATE USER_SESSIONS SET ACTIVE_FLAG = 'N', LAST_SEEN = DATEADD(-100 SECOND TO "
                         "CURRENT_TIMESTAMP), LOGIN_TIME = TIMESTAMP '2026-01-02 08:00:00' WHERE " + own));
@@ -100,7 +100,7 @@ private Q_SLOTS:
                         "VALUES ('{other}', 'sam', 'ws-2', 'Y', CURRENT_TIMESTAMP)"));
         SetUSER_FLAGtoN(db.connectionName()); // no session id yet: nothing
         QCOMPARE(sessionCount(db), QStringLiteral("1"));
-        auto *tracker = new TSessionTracker(db.connectionName(), "pat", "ws-7");
+        auto *tracker = new SessionTracker(db.connectionName(), "pat", "ws-7");
         SetUSER_FLAGtoN(db.connectionName());
         QCOMPARE(sessionCount(db), QStringLiteral("1"));
         QCOMPARE(sessionCount(db, "SESSION_ID = '{other}'"), QStringLiteral("1"));

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
-#include "core/SessionState.h"
-#include "core/ShutdownCountdown.h"
+#include "core/app/SessionState.h"
+#include "core/app/ShutdownCountdown.h"
 
 #include <QtTest>
 

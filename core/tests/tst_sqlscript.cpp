@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Errors.h"
-#include "core/SqlScript.h"
+#include "core/app/Errors.h"
+#include "core/db/SqlScript.h"
 
 #include <QtTest>
 

@@ -3,11 +3,11 @@
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/DataModule.h"
-#include "core/DatabaseConnection.h"
-#include "core/SessionState.h"
-#include "core/Startup.h"
-#include "core/TraceLog.h"
+#include "core/data/DataModule.h"
+#include "core/db/DatabaseConnection.h"
+#include "core/app/SessionState.h"
+#include "core/app/Startup.h"
+#include "core/app/TraceLog.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 
@@ -86,7 +86,7 @@ public:
     QString instanceKey;       // the per-user lock of cloud mode
     bool throwInFlash = false;
     int adminStarts = 0;
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<DataModule> dm;
     std::unique_ptr<SingleInstance> instance;
 
     void setBusyCursor(bool busy) override { calls << (busy ? "busy" : "normal"); }
@@ -95,7 +95,7 @@ public:
     void createDataModule() override
     {
         calls << "DM";
-        dm = std::make_unique<TDM>(QStringLiteral("startup_test_") + QUuid::createUuid().toString(QUuid::Id128));
+        dm = std::make_unique<DataModule>(QStringLiteral("startup_test_") + QUuid::createUuid().toString(QUuid::Id128));
         const QString file = databaseFile;
         dm->setConnector([file](QSqlDatabase &conn, const QStringList &) {
             ConnectionInfo info;
@@ -424,7 +424,7 @@ private Q_SLOTS:
                 << "INSERT INTO USER_SESSIONS (SESSION_ID, ACTIVE_FLAG) VALUES ('S2', 'Y')";
         TestDatabase db{ddl};
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         InstallSessionRowRemoval(dm);
         Session.SessionID = sessionId;
         dm.SetUSER_FLAGtoN(); // must not raise without the table either

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
-#include "core/Errors.h"
-#include "core/InstallSettings.h"
-#include "core/Symcript.h"
+#include "core/app/Errors.h"
+#include "core/db/InstallSettings.h"
+#include "core/app/Symcript.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
-#include "core/TimeZoneUtils.h"
-#include "core/Errors.h"
+#include "core/app/TimeZoneUtils.h"
+#include "core/app/Errors.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/TraceLog.h"
+#include "core/app/TraceLog.h"
 
 #include <QDateTime>
 #include <QDir>

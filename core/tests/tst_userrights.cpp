@@ -1,9 +1,9 @@
 #include "LoginFixture.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
-#include "core/SessionState.h"
-#include "core/UserRights.h"
+#include "core/data/Dataset.h"
+#include "core/app/SessionState.h"
+#include "core/app/UserRights.h"
 
 #include <QSqlQuery>
 #include <memory>

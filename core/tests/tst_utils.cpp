@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
-#include "core/Errors.h"
-#include "core/Utils.h"
+#include "core/app/Errors.h"
+#include "core/app/Utils.h"
 
 #include <QLocale>
 #include <QtTest>

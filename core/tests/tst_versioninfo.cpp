@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
-#include "core/Errors.h"
-#include "core/VersionInfo.h"
+#include "core/app/Errors.h"
+#include "core/app/VersionInfo.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@ private Q_SLOTS:
 
     void runningProgramsBlock()
     {
-        const TVersionInfo info;
+        const VersionInfo info;
         const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QVERIFY(info.fileName().isEmpty());
         QCOMPARE(info.GetKey("CompanyName"), QString("Morvane, Inc."));
@@ -44,8 +44,8 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         QFETCH(QString, key);
-        const TVersionInfo info;
-        QCOMPARE(TVersionInfo::keyName(index), key);
+        const VersionInfo info;
+        QCOMPARE(VersionInfo::keyName(index), key);
         QCOMPARE(info.GetIndexKey(index), info.GetKey(key));
         QCOMPARE(info.GetIndexKey(index).isEmpty(), key.isEmpty());
     }
@@ -55,7 +55,7 @@ private Q_SLOTS:
         QCOMPARE(ProgramVersion(), QString("3.12.0.0"));
         setProgramVersion("3.12.9.9");
         QCOMPARE(ProgramVersion(), QString("3.12.9.9"));
-        QCOMPARE(TVersionInfo().GetKey("FileVersion"), QString("3.12.9.9"));
+        QCOMPARE(VersionInfo().GetKey("FileVersion"), QString("3.12.9.9"));
         setProgramVersion({});
         QCOMPARE(ProgramVersion(), QString(ZQX_VERSION));
     }
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(program.open(QIODevice::WriteOnly));
         program.close();
 
-        TVersionInfo info;
+        VersionInfo info;
         QStringList shown;
         info.attach(4, [&shown](const QString &v) { shown << v; });
         info.OpenFile(program.fileName());
@@ -88,14 +88,14 @@ private Q_SLOTS:
         // The test's working folder is not the program folder.
         QVERIFY(QDir::currentPath() != QCoreApplication::applicationDirPath());
         const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-        TVersionInfo info;
+        VersionInfo info;
         info.OpenFile(exe);
         QCOMPARE(info.GetKey("OriginalFileName"), exe);
     }
 
     void missingFileRaisesAndKeepsTheBlock()
     {
-        TVersionInfo info;
+        VersionInfo info;
         const QString before = info.GetKey("InternalName");
         try {
             info.OpenFile("NoSuchProgram");

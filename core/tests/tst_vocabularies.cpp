@@ -1,11 +1,11 @@
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/Errors.h"
-#include "core/SessionState.h"
-#include "core/Vocabularies.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/app/Errors.h"
+#include "core/app/SessionState.h"
+#include "core/data/Vocabularies.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,7 +194,7 @@ private Q_SLOTS:
         DM = nullptr;
         QVERIFY_THROWS_EXCEPTION(Error, CopyCboLists());
 
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         DM = &dm;
         CopyCboLists();
         DM = nullptr;

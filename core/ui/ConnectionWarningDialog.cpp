@@ -1,6 +1,6 @@
 #include "core/ui/ConnectionWarningDialog.h"
 
-#include "core/Startup.h"
+#include "core/app/Startup.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -11,7 +11,7 @@
 
 namespace zqx {
 
-TdlgConnectionWarning::TdlgConnectionWarning(QWidget *parent)
+ConnectionWarningDialog::ConnectionWarningDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("dlgConnectionWarning"));
@@ -59,18 +59,18 @@ TdlgConnectionWarning::TdlgConnectionWarning(QWidget *parent)
     outer->addWidget(Shape1);
 }
 
-void TdlgConnectionWarning::UpdateCountdown(int seconds)
+void ConnectionWarningDialog::UpdateCountdown(int seconds)
 {
     lblClosingMessage->setText(ConnectionClosingMessage(seconds));
 }
 
-void TdlgConnectionWarning::keyPressEvent(QKeyEvent *event)
+void ConnectionWarningDialog::keyPressEvent(QKeyEvent *event)
 {
     // Not even Escape: the dialog goes when the main window says so.
     event->accept();
 }
 
-void TdlgConnectionWarning::showEvent(QShowEvent *event)
+void ConnectionWarningDialog::showEvent(QShowEvent *event)
 {
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -9,11 +9,11 @@ namespace zqx {
 // "Connection Lost": shown on top, centred on the screen, while the main
 // window waits for a lost link to come back and counts down to closing. No
 // key does anything to it.
-class TdlgConnectionWarning : public QDialog
+class ConnectionWarningDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TdlgConnectionWarning(QWidget *parent = nullptr);
+    explicit ConnectionWarningDialog(QWidget *parent = nullptr);
 
     QFrame *Shape1 = nullptr;
     QLabel *lblConnectionLost = nullptr;

@@ -1,7 +1,7 @@
 #include "DataBinder.h"
 
-#include "core/Dataset.h"
-#include "core/SilentAbort.h"
+#include "core/data/Dataset.h"
+#include "core/data/SilentAbort.h"
 
 #include <QCheckBox>
 #include <QComboBox>

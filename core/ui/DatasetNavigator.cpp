@@ -1,8 +1,8 @@
 #include "core/ui/DatasetNavigator.h"
 
-#include "core/Dataset.h"
-#include "core/MessageService.h"
-#include "core/SilentAbort.h"
+#include "core/data/Dataset.h"
+#include "core/app/MessageService.h"
+#include "core/data/SilentAbort.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

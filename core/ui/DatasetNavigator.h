@@ -1,5 +1,5 @@
 #pragma once
-#include "core/DatasetObserver.h"
+#include "core/data/DatasetObserver.h"
 
 #include <QFlags>
 #include <QPointer>

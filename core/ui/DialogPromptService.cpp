@@ -2,11 +2,11 @@
 
 #include "core/ui/FormHelpers.h"
 #include "core/ui/RadioGroup.h"
-#include "core/ui/TdlgDateRangeSelect.h"
-#include "core/ui/TdlgMessageBoxWithCheckbox.h"
-#include "core/ui/TdlgRadioOrCheck.h"
-#include "core/ui/TdlgSelectMember.h"
-#include "core/ui/TfrmTimePicker.h"
+#include "core/ui/DateRangeDialog.h"
+#include "core/ui/CheckboxMessageDialog.h"
+#include "core/ui/RadioOrCheckDialog.h"
+#include "core/ui/SelectMemberDialog.h"
+#include "core/ui/TimePickerDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,7 +23,7 @@ int modalResult(int dialogResult)
 {
     if (dialogResult == QDialog::Accepted)
         return mrOk;
-    if (dialogResult == TdlgMessageBoxWithCheckbox::Retry)
+    if (dialogResult == CheckboxMessageDialog::Retry)
         return mrRetry;
     return mrCancel;
 }
@@ -32,7 +32,7 @@ int modalResult(int dialogResult)
 
 ChoiceAnswer DialogPromptService::selectChoice(const ChoiceRequest &request)
 {
-    TdlgRadioOrCheck dialog(mainWindow());
+    RadioOrCheckDialog dialog(mainWindow());
     dialog.setWindowTitle(request.caption);
     dialog.Prompt->setText(request.prompt);
     if (request.multiple) {
@@ -64,7 +64,7 @@ ChoiceAnswer DialogPromptService::selectChoice(const ChoiceRequest &request)
 
 CheckedMessageAnswer DialogPromptService::checkedMessage(const CheckedMessageRequest &request)
 {
-    TdlgMessageBoxWithCheckbox dialog(mainWindow());
+    CheckboxMessageDialog dialog(mainWindow());
     dialog.setWindowTitle(request.caption);
     dialog.Title->setText(request.title);
     dialog.Title->setVisible(!request.title.isEmpty());
@@ -87,7 +87,7 @@ CheckedMessageAnswer DialogPromptService::checkedMessage(const CheckedMessageReq
 
 PeriodAnswer DialogPromptService::selectPeriod()
 {
-    TdlgDateRangeSelect dialog(mainWindow());
+    DateRangeDialog dialog(mainWindow());
     PeriodAnswer answer;
     answer.result = modalResult(dialog.exec());
     answer.minDate = dialog.MinDate.date();
@@ -97,7 +97,7 @@ PeriodAnswer DialogPromptService::selectPeriod()
 
 TimeAnswer DialogPromptService::selectTime(const QTime &initial)
 {
-    TfrmTimePicker dialog(mainWindow());
+    TimePickerDialog dialog(mainWindow());
     dialog.SetInitialTime(initial);
     TimeAnswer answer;
     answer.result = modalResult(dialog.exec());
@@ -107,7 +107,7 @@ TimeAnswer DialogPromptService::selectTime(const QTime &initial)
 
 MemberAnswer DialogPromptService::selectMember(const QList<MemberChoice> &members)
 {
-    TdlgSelectMember dialog(QString(), mainWindow());
+    SelectMemberDialog dialog(QString(), mainWindow());
     for (const MemberChoice &member : members)
         dialog.addMember(member.text, member.key);
     MemberAnswer answer;

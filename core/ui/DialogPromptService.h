@@ -1,5 +1,5 @@
 #pragma once
-#include "core/PromptService.h"
+#include "core/app/PromptService.h"
 
 namespace zqx {
 

@@ -33,9 +33,9 @@ QString withoutLeadingBackslashes(QString key)
 
 } // namespace
 
-void InitFormPlacementOptions(TFormPlacementOptions &options)
+void InitFormPlacementOptions(FormPlacementOptions &options)
 {
-    options = TFormPlacementOptions{};
+    options = FormPlacementOptions{};
 }
 
 QString BuildRegistryKey(const QString &baseKey, const QString &subKey)
@@ -108,7 +108,7 @@ bool RectIsUsableOnCurrentMonitors(const QRect &rect, int minimum, const Monitor
 }
 
 void NormalizeDimensions(qint32 &left, qint32 &top, qint32 &width, qint32 &height,
-                         const TFormPlacementOptions &options, const MonitorList &monitors)
+                         const FormPlacementOptions &options, const MonitorList &monitors)
 {
     if (width < options.MinWidth)
         width = options.DefaultWidth;
@@ -126,7 +126,7 @@ void NormalizeDimensions(qint32 &left, qint32 &top, qint32 &width, qint32 &heigh
 }
 
 void MoveRectToPrimaryWorkArea(qint32 &left, qint32 &top, qint32 &width, qint32 &height,
-                               const TFormPlacementOptions &options, const MonitorList &monitors)
+                               const FormPlacementOptions &options, const MonitorList &monitors)
 {
     const QRect work = GetPrimaryWorkArea(monitors);
     if (work.isEmpty())
@@ -162,7 +162,7 @@ void SaveFormPlacement(QWidget *window, SettingsRoot root, const QString &baseKe
 }
 
 void RestoreFormPlacement(QWidget *window, SettingsRoot root, const QString &baseKey, const QString &subKey,
-                          const TFormPlacementOptions &options)
+                          const FormPlacementOptions &options)
 {
     if (!window)
         return;

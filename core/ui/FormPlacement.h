@@ -17,7 +17,7 @@ class QWidget;
 // window's bounds in the normal state).
 namespace zqx {
 
-struct TFormPlacementOptions
+struct FormPlacementOptions
 {
     qint32 DefaultLeft = 20;
     qint32 DefaultTop = 20;
@@ -29,7 +29,7 @@ struct TFormPlacementOptions
 };
 
 // 20, 20, 800, 640, 200, 100, 100.
-void InitFormPlacementOptions(TFormPlacementOptions &options);
+void InitFormPlacementOptions(FormPlacementOptions &options);
 
 // The store's own key; keys below it map onto its sections.
 extern const QString kProductRegistryKey;
@@ -61,12 +61,12 @@ bool RectIsUsableOnCurrentMonitors(const QRect &rect, int minimum, const Monitor
 // area; a position of -32000 or less (what a minimised window reported) becomes
 // the default.
 void NormalizeDimensions(qint32 &left, qint32 &top, qint32 &width, qint32 &height,
-                         const TFormPlacementOptions &options, const MonitorList &monitors = currentMonitors());
+                         const FormPlacementOptions &options, const MonitorList &monitors = currentMonitors());
 
 // Places the rectangle at the default offset into the primary work area,
 // cut to it and pulled back inside it.
 void MoveRectToPrimaryWorkArea(qint32 &left, qint32 &top, qint32 &width, qint32 &height,
-                               const TFormPlacementOptions &options,
+                               const FormPlacementOptions &options,
                                const MonitorList &monitors = currentMonitors());
 
 // Writes "Maximized" always and the bounds only when the window is in the
@@ -76,6 +76,6 @@ void SaveFormPlacement(QWidget *window, platform::SettingsRoot root, const QStri
 
 // Applies the stored placement, or the defaults, before the window is shown.
 void RestoreFormPlacement(QWidget *window, platform::SettingsRoot root, const QString &baseKey,
-                          const QString &subKey, const TFormPlacementOptions &options);
+                          const QString &subKey, const FormPlacementOptions &options);
 
 } // namespace zqx

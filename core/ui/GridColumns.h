@@ -1,5 +1,5 @@
 #pragma once
-#include "core/DatasetModel.h"
+#include "core/data/DatasetModel.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "core/ui/LiveSpelling.h"
 
-#include "core/SpellChecker.h"
+#include "core/app/SpellChecker.h"
 
 #include <QAction>
 #include <QMenu>

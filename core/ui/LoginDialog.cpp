@@ -1,14 +1,14 @@
 #include "core/ui/LoginDialog.h"
 
-#include "core/BenchMarker.h"
-#include "core/DataModule.h"
-#include "core/LoginRules.h"
-#include "core/MessageService.h"
-#include "core/ProcessHelpers.h"
-#include "core/SessionState.h"
-#include "core/SessionTracker.h"
-#include "core/TraceLog.h"
-#include "core/VersionInfo.h"
+#include "core/app/BenchMarker.h"
+#include "core/data/DataModule.h"
+#include "core/app/LoginRules.h"
+#include "core/app/MessageService.h"
+#include "core/app/ProcessHelpers.h"
+#include "core/app/SessionState.h"
+#include "core/app/SessionTracker.h"
+#include "core/app/TraceLog.h"
+#include "core/app/VersionInfo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +56,7 @@ public:
 
 } // namespace
 
-TdlgZQXLogin::TdlgZQXLogin(TDM &dm, QWidget *parent)
+LoginDialog::LoginDialog(DataModule &dm, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_dm(dm)
     , m_beeper([](Beep) { QApplication::beep(); })
@@ -158,11 +158,11 @@ TdlgZQXLogin::TdlgZQXLogin(TDM &dm, QWidget *parent)
             m_user->setCursorPosition(pos);
         }
     });
-    connect(m_user, &QLineEdit::textChanged, this, &TdlgZQXLogin::resetCountdown);
-    connect(m_password, &QLineEdit::textChanged, this, &TdlgZQXLogin::resetCountdown);
-    connect(m_showPassword, &QToolButton::clicked, this, &TdlgZQXLogin::btnShowPWClick);
-    connect(m_ok, &QPushButton::clicked, this, &TdlgZQXLogin::OKBtnClick);
-    connect(m_cancel, &QPushButton::clicked, this, &TdlgZQXLogin::btnCancelClick);
+    connect(m_user, &QLineEdit::textChanged, this, &LoginDialog::resetCountdown);
+    connect(m_password, &QLineEdit::textChanged, this, &LoginDialog::resetCountdown);
+    connect(m_showPassword, &QToolButton::clicked, this, &LoginDialog::btnShowPWClick);
+    connect(m_ok, &QPushButton::clicked, this, &LoginDialog::OKBtnClick);
+    connect(m_cancel, &QPushButton::clicked, this, &LoginDialog::btnCancelClick);
 
     setMouseTracking(true);
     bottom->setMouseTracking(true);
@@ -178,19 +178,19 @@ TdlgZQXLogin::TdlgZQXLogin(TDM &dm, QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("LoginTimer"));
     m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &TdlgZQXLogin::LoginTimerTimer);
+    connect(m_timer, &QTimer::timeout, this, &LoginDialog::LoginTimerTimer);
     m_timer->start();
 }
 
-TdlgZQXLogin::~TdlgZQXLogin() = default;
+LoginDialog::~LoginDialog() = default;
 
-void TdlgZQXLogin::setBlinkTimes(int stepMs, int endMs)
+void LoginDialog::setBlinkTimes(int stepMs, int endMs)
 {
     m_blinkStepMs = stepMs;
     m_blinkEndMs = endMs;
 }
 
-void TdlgZQXLogin::showEvent(QShowEvent *event)
+void LoginDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_shown) {
@@ -200,7 +200,7 @@ void TdlgZQXLogin::showEvent(QShowEvent *event)
     }
 }
 
-void TdlgZQXLogin::FormShow()
+void LoginDialog::FormShow()
 {
     WriteLog(QStringLiteral("Login Form shown "));
     m_version->setText(QStringLiteral("Ver: ") + ProgramVersion());
@@ -224,7 +224,7 @@ void TdlgZQXLogin::FormShow()
     }
 }
 
-bool TdlgZQXLogin::eventFilter(QObject *watched, QEvent *event)
+bool LoginDialog::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -241,13 +241,13 @@ bool TdlgZQXLogin::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TdlgZQXLogin::resetCountdown()
+void LoginDialog::resetCountdown()
 {
     m_secondsLeft = LoginTimeoutSeconds;
     drawBar();
 }
 
-void TdlgZQXLogin::drawBar()
+void LoginDialog::drawBar()
 {
     m_barColor = m_secondsLeft >= WarningSeconds ? kBarGreen : kBarRed;
     m_bar->setValue(qMax(0, m_secondsLeft));
@@ -255,7 +255,7 @@ void TdlgZQXLogin::drawBar()
                              .arg(m_barColor.name()));
 }
 
-void TdlgZQXLogin::LoginTimerTimer()
+void LoginDialog::LoginTimerTimer()
 {
     if (m_finished)
         return;
@@ -275,7 +275,7 @@ void TdlgZQXLogin::LoginTimerTimer()
     finish(LoginOutcome::TimedOut);
 }
 
-void TdlgZQXLogin::btnShowPWClick()
+void LoginDialog::btnShowPWClick()
 {
     const bool masked = m_password->echoMode() == QLineEdit::Password;
     m_password->setEchoMode(masked ? QLineEdit::Normal : QLineEdit::Password);
@@ -283,20 +283,20 @@ void TdlgZQXLogin::btnShowPWClick()
     m_showPassword->setText(masked ? QStringLiteral("Hide") : QStringLiteral("Show"));
 }
 
-void TdlgZQXLogin::btnCancelClick()
+void LoginDialog::btnCancelClick()
 {
     m_timer->stop();
     finish(LoginOutcome::Cancelled);
 }
 
-void TdlgZQXLogin::reject()
+void LoginDialog::reject()
 {
     // Esc, like the Cancel button; the window has no close box.
     if (m_cancel->isEnabled())
         btnCancelClick();
 }
 
-void TdlgZQXLogin::finish(LoginOutcome outcome)
+void LoginDialog::finish(LoginOutcome outcome)
 {
     m_finished = true;
     m_outcome = outcome;
@@ -306,7 +306,7 @@ void TdlgZQXLogin::finish(LoginOutcome outcome)
     done(outcome == LoginOutcome::Granted ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void TdlgZQXLogin::pause(int ms)
+void LoginDialog::pause(int ms)
 {
     if (ms <= 0) {
         QCoreApplication::processEvents();
@@ -317,7 +317,7 @@ void TdlgZQXLogin::pause(int ms)
     loop.exec();
 }
 
-void TdlgZQXLogin::blinkEmptyPasswordWarning()
+void LoginDialog::blinkEmptyPasswordWarning()
 {
     // show, hide, show, hide, show, hide, show: it stays visible.
     for (int step = 0; step < 7; ++step) {
@@ -326,7 +326,7 @@ void TdlgZQXLogin::blinkEmptyPasswordWarning()
     }
 }
 
-void TdlgZQXLogin::DenyAccess()
+void LoginDialog::DenyAccess()
 {
     WriteLog(QStringLiteral("Login Form: Deny Access procedure"));
     m_user->setFocus();
@@ -336,7 +336,7 @@ void TdlgZQXLogin::DenyAccess()
     m_cancel->setEnabled(true);
 }
 
-void TdlgZQXLogin::showDuplicateSession()
+void LoginDialog::showDuplicateSession()
 {
     MessageService *service = messageService();
     if (service && !service->isBusy())
@@ -347,7 +347,7 @@ void TdlgZQXLogin::showDuplicateSession()
                        mtError);
 }
 
-void TdlgZQXLogin::OKBtnClick()
+void LoginDialog::OKBtnClick()
 {
     if (!m_ok->isEnabled())
         return;
@@ -391,9 +391,9 @@ void TdlgZQXLogin::OKBtnClick()
     finish(LoginOutcome::DuplicateSession);
 }
 
-LoginOutcome ShowLogin(TDM &dm, QWidget *parent)
+LoginOutcome ShowLogin(DataModule &dm, QWidget *parent)
 {
-    TdlgZQXLogin dialog(dm, parent);
+    LoginDialog dialog(dm, parent);
     dialog.exec();
     return dialog.outcome();
 }

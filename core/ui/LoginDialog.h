@@ -14,7 +14,7 @@ class QToolButton;
 
 namespace zqx {
 
-class TDM;
+class DataModule;
 
 // How the login ended; the start-up goes on only after Granted.
 enum class LoginOutcome {
@@ -28,21 +28,21 @@ enum class LoginOutcome {
 // Shows the login modally over the closed connection of `dm` and returns how
 // it ended. The start-up calls this while the main window is being created;
 // every outcome but Granted ends the program (Cancelled at once).
-LoginOutcome ShowLogin(TDM &dm, QWidget *parent = nullptr);
+LoginOutcome ShowLogin(DataModule &dm, QWidget *parent = nullptr);
 
 // The login window. It asks for the user id (upper case, remembered on
 // request) and password, refuses a second live session of this Windows user,
 // and gives up by itself after 75 seconds without a key press, a mouse move
 // or a change in its fields.
-class TdlgZQXLogin : public QDialog
+class LoginDialog : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr int LoginTimeoutSeconds = 75;
     static constexpr int WarningSeconds = 20;
 
-    explicit TdlgZQXLogin(TDM &dm, QWidget *parent = nullptr);
-    ~TdlgZQXLogin() override;
+    explicit LoginDialog(DataModule &dm, QWidget *parent = nullptr);
+    ~LoginDialog() override;
 
     LoginOutcome outcome() const { return m_outcome; }
     int secondsLeft() const { return m_secondsLeft; }
@@ -78,7 +78,7 @@ private:
     void finish(LoginOutcome outcome);
     void pause(int ms);
 
-    TDM &m_dm;
+    DataModule &m_dm;
     QLineEdit *m_user = nullptr;
     QLineEdit *m_password = nullptr;
     QToolButton *m_showPassword = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/MessageService.h"
+#include "core/app/MessageService.h"
 
 #include <QDialog>
 

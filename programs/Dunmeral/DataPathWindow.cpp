@@ -1,9 +1,9 @@
 #include "DataPathWindow.h"
 
-#include "core/AppPaths.h"
-#include "core/DatabaseCreator.h"
-#include "core/Errors.h"
-#include "core/MessageService.h"
+#include "core/app/AppPaths.h"
+#include "core/db/DatabaseCreator.h"
+#include "core/app/Errors.h"
+#include "core/app/MessageService.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

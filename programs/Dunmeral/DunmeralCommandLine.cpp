@@ -1,7 +1,7 @@
 #include "DunmeralCommandLine.h"
 
-#include "core/DatabaseCreator.h"
-#include "core/Errors.h"
+#include "core/db/DatabaseCreator.h"
+#include "core/app/Errors.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

@@ -1,30 +1,30 @@
 #include "ProgramStartup.h"
 
-#include "core/DataModule.h"
-#include "accounts/ActivityLogHooks.h"
-#include "accounts/EventHistoryOpeners.h"
-#include "accounts/TaskHooks.h"
-#include "accounts/TdlgBuckSlip.h"
-#include "accounts/TfrmBuckSlipList.h"
-#include "accounts/TdlgPendingGrid.h"
-#include "accounts/TdlgFindAccount.h"
-#include "accounts/TdlgLogSelector.h"
-#include "accounts/TfrmAccnt.h"
-#include "shell/CarrierTools.h"
-#include "shell/ScreenOpener.h"
-#include "shell/MainForm.h"
-#include "shell/MainStatusBar.h"
-#include "shell/Zoom.h"
-#include "shell/ShellWiring.h"
-#include "shell/TdlgEULA.h"
-#include "core/ReportDataModule.h"
-#include "core/SessionState.h"
-#include "core/TaskHelperHooks.h"
-#include "core/TraceLog.h"
-#include "core/ui/Flash.h"
+#include "core/data/DataModule.h"
+#include "accounts/ui/ActivityLogHooks.h"
+#include "accounts/ui/EventHistoryOpeners.h"
+#include "accounts/ui/TaskHooks.h"
+#include "accounts/ui/BuckSlipDialog.h"
+#include "accounts/ui/BuckSlipInbox.h"
+#include "accounts/ui/TaskListWindow.h"
+#include "accounts/ui/FindAccountDialog.h"
+#include "accounts/ui/ActivityLogReportDialog.h"
+#include "accounts/ui/AccountScreen.h"
+#include "shell/ui/CarrierTools.h"
+#include "shell/ui/ScreenOpener.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/MainStatusBar.h"
+#include "shell/ui/Zoom.h"
+#include "shell/ui/ShellWiring.h"
+#include "shell/ui/FormsAgreementDialog.h"
+#include "core/data/ReportDataModule.h"
+#include "core/app/SessionState.h"
+#include "accounts/TaskHelperHooks.h"
+#include "core/app/TraceLog.h"
+#include "core/ui/FlashWindow.h"
 #include "core/ui/FormHelpers.h"
-#include "core/BenchMarker.h"
-#include "core/ui/Splash.h"
+#include "core/app/BenchMarker.h"
+#include "core/ui/SplashWindow.h"
 #include "core/ui/WindowRescue.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SingleInstance.h"
@@ -70,7 +70,7 @@ void ProgramStartup::initializeApplication()
 
 void ProgramStartup::showSplash()
 {
-    m_splash = std::make_unique<TSplash>(m_arguments);
+    m_splash = std::make_unique<SplashWindow>(m_arguments);
     m_splash->show();
     m_splash->repaint();
     benchMarker("first-window");
@@ -79,7 +79,7 @@ void ProgramStartup::showSplash()
 
 void ProgramStartup::createDataModule()
 {
-    DM = new TDM();
+    DM = new DataModule();
     StartDataModule(*DM, m_arguments);
     if (Session.AppCanRun && m_splash)
         m_splash->setProgressText(QStringLiteral("Loading Software"));
@@ -87,7 +87,7 @@ void ProgramStartup::createDataModule()
 
 void ProgramStartup::createReportDataModule()
 {
-    DMRpt = new TDMRpt();
+    DMRpt = new ReportDataModule();
 }
 
 bool ProgramStartup::acquireUserInstance()
@@ -102,7 +102,7 @@ bool ProgramStartup::acquireUserInstance()
 
 void ProgramStartup::showPriorInstanceFlash()
 {
-    TFlash flash;
+    FlashWindow flash;
     flash.setFontSize(12);
     flash.FlashTimer->setInterval(5000);
     flash.setWindowTitle(QStringLiteral("ZQX ALREADY OPEN."));
@@ -154,27 +154,27 @@ void ProgramStartup::freeDataModule()
 }
 
 // Reports: the audit histories and the account review.
-static void wireEventHistories(TMainForm &form)
+static void wireEventHistories(MainWindow &form)
 {
     QMenu *reports = form.menu(QStringLiteral("Reports1"));
     if (!reports)
         return;
-    QPointer<TMainForm> main(&form);
-    auto add = [&](const char *caption, const char *name, bool TUserRec::*right, void (*run)(TDM &, QWidget *)) {
+    QPointer<MainWindow> main(&form);
+    auto add = [&](const char *caption, const char *name, bool UserRecord::*right, void (*run)(DataModule &, QWidget *)) {
         QAction *item = reports->addAction(QString::fromLatin1(caption));
         item->setObjectName(QString::fromLatin1(name));
         QObject::connect(item, &QAction::triggered, main, [main, right, run] {
             if (!(grUser.*right)) {
-                TMainForm::PermissionDenied();
+                MainWindow::PermissionDenied();
                 return;
             }
             run(*DM, main);
         });
     };
-    add("Account &Review", "mnuReportsAccountReview1", &TUserRec::bReportsService,
-        [](TDM &dm, QWidget *parent) { accounts::ShowAccountReview(dm, parent); });
-    add("Event History (This Account)", "mnuAccountEvents", &TUserRec::bReportsAdmin, accounts::ShowAccountEventHistory);
-    add("Event History - All Users  (User Actions)", "UserEventHistory1", &TUserRec::bReportsAdmin,
+    add("Account &Review", "mnuReportsAccountReview1", &UserRecord::bReportsService,
+        [](DataModule &dm, QWidget *parent) { accounts::ShowAccountReview(dm, parent); });
+    add("Event History (This Account)", "mnuAccountEvents", &UserRecord::bReportsAdmin, accounts::ShowAccountEventHistory);
+    add("Event History - All Users  (User Actions)", "UserEventHistory1", &UserRecord::bReportsAdmin,
         accounts::ShowUserEventHistory);
 }
 
@@ -182,7 +182,7 @@ void ProgramStartup::createMainForm()
 {
     // The main window runs its own start-up steps and the login while it is
     // being created, as the frame of the whole program.
-    auto *form = new TMainForm(*DM);
+    auto *form = new MainWindow(*DM);
     m_mainForm = form;
     setMainWindow(form);
     m_opener = shell::attachShell(*form).opener;
@@ -192,7 +192,7 @@ void ProgramStartup::createMainForm()
         if (form->showAccountScreen)
             form->showAccountScreen();
         {
-            TdlgFindAccount dialog(*DM, form->accountFilterTag() != 1, form);
+            FindAccountDialog dialog(*DM, form->accountFilterTag() != 1, form);
             dialog.setClearAccountFilter([form] { form->mnuAccountFilter1Click(1); });
             const int zoom = shell::NormalizedZoomFactor(form->statusBarPanels()->Tag());
             if (zoom != 100)
@@ -232,9 +232,9 @@ void ProgramStartup::createMainForm()
 
 // The activity log's dialogs: the entry dialog for the helpers and F9, the
 // report selector under Reports.
-void ProgramStartup::wireActivityLog(TMainForm &form)
+void ProgramStartup::wireActivityLog(MainWindow &form)
 {
-    QPointer<TMainForm> main(&form);
+    QPointer<MainWindow> main(&form);
     auto zoom = [main] { return main ? shell::NormalizedZoomFactor(main->statusBarPanels()->Tag()) : 100; };
     m_activityLogHooks = std::make_unique<accounts::TaskHooks>(*DM, zoom);
     setTaskHelperHooks(m_activityLogHooks.get());
@@ -243,7 +243,7 @@ void ProgramStartup::wireActivityLog(TMainForm &form)
         const QString screen = active && active->widget() ? active->widget()->objectName() : QString();
         accounts::NewPendingTask(*DM, screen, main);
     });
-    shell::setScreenFactory(shell::fmTasks, [] { return new accounts::TdlgPendingGrid(*DM); });
+    shell::setScreenFactory(shell::fmTasks, [] { return new accounts::TaskListWindow(*DM); });
     form.setActionHandler(QStringLiteral("Action_Log_New_Execute"), [main, zoom] {
         QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
         const QString screen = active && active->widget() ? active->widget()->objectName() : QString();
@@ -254,7 +254,7 @@ void ProgramStartup::wireActivityLog(TMainForm &form)
         item->setObjectName(QStringLiteral("mnuReportActLogSelectByCriteria1"));
         QObject::connect(item, &QAction::triggered, main, [main] {
             if (!grUser.bReportsService) {
-                TMainForm::PermissionDenied();
+                MainWindow::PermissionDenied();
                 return;
             }
             accounts::RunActivityLogReportSelector(*DM, main, [main] {
@@ -282,7 +282,7 @@ void ProgramStartup::freeMainForm()
 
 void ProgramStartup::createAccountScreen()
 {
-    auto *form = qobject_cast<TMainForm *>(m_mainForm.data());
+    auto *form = qobject_cast<MainWindow *>(m_mainForm.data());
     if (!form || !DM || !m_opener)
         return;
     accounts::CreateAccountScreen(*DM, *form, *m_opener);
@@ -297,7 +297,7 @@ void ProgramStartup::createListLookup() {}
 void ProgramStartup::createFlash()
 {
     if (!Flash)
-        Flash = new TFlash(m_mainForm);
+        Flash = new FlashWindow(m_mainForm);
 }
 
 void ProgramStartup::freeLoginAndSplash()

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Startup.h"
+#include "core/app/Startup.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -12,7 +12,7 @@ class QWidget;
 
 namespace zqx {
 
-class TSplash;
+class SplashWindow;
 enum class LoginOutcome;
 namespace shell {
 class ScreenOpener;
@@ -24,7 +24,7 @@ class SingleInstance;
 // The main program's windows and objects for each start-up step. The main
 // window is, for now, a plain frame with an MDI area; the account screen and
 // the shared grid and list dialogs join it as they are built.
-class TMainForm;
+class MainWindow;
 namespace accounts {
 class ActivityLogHooks;
 }
@@ -43,7 +43,7 @@ public:
 
     // Replaces the login window of the main window's start (a harness that
     // logs in without a person at the keys); empty: the login window.
-    using LoginRunner = std::function<LoginOutcome(TDM &dm, QWidget *parent)>;
+    using LoginRunner = std::function<LoginOutcome(DataModule &dm, QWidget *parent)>;
     void setLoginRunner(LoginRunner runner) { m_loginRunner = std::move(runner); }
     // Replaces the forms agreement asked once per database (a harness with
     // nobody to read the terms); empty: the agreement dialog.
@@ -71,13 +71,13 @@ public:
     int runMessageLoop() override;
 
 private:
-    void wireActivityLog(TMainForm &form);
+    void wireActivityLog(MainWindow &form);
     void bringMainWindowForward();
 
     QStringList m_arguments;
     QString m_title;
     int m_busy = 0;
-    std::unique_ptr<TSplash> m_splash;
+    std::unique_ptr<SplashWindow> m_splash;
     std::unique_ptr<platform::SingleInstance> m_instance;
     QPointer<QMainWindow> m_mainForm;
     std::function<bool()> m_agreementGate;

@@ -1,11 +1,11 @@
 #include "ProgramStartup.h"
 
-#include "core/ErrorReport.h"
-#include "core/SchemaUpgrader.h"
-#include "shell/ZQXApplication.h"
-#include "core/MessageService.h"
-#include "core/Registry.h"
-#include "core/TraceLog.h"
+#include "core/app/ErrorReport.h"
+#include "core/db/SchemaUpgrader.h"
+#include "shell/ui/ZQXApplication.h"
+#include "core/app/MessageService.h"
+#include "core/app/Registry.h"
+#include "core/app/TraceLog.h"
 #include "core/ui/TaskDialog.h"
 #include "platform/InputIdleTracker.h"
 
@@ -18,7 +18,7 @@
 // message loop, and the way out.
 int main(int argc, char **argv)
 {
-    zqx::TZQXApplication app(argc, argv);
+    zqx::ZQXApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQX3"));
     zqx::TaskDialog messages;
     zqx::setMessageService(&messages);

@@ -2,8 +2,8 @@
 
 #include "AdminUsers.h"
 
-#include "core/DatabaseConnection.h"
-#include "core/Errors.h"
+#include "core/db/DatabaseConnection.h"
+#include "core/app/Errors.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
 #include "AdminUsers.h"
 
-#include "core/ChangeStamp.h"
-#include "core/PasswordHash.h"
-#include "core/UserRights.h"
-#include "core/Errors.h"
+#include "core/data/ChangeStamp.h"
+#include "core/app/PasswordHash.h"
+#include "core/app/UserRights.h"
+#include "core/app/Errors.h"
 
 #include <QDateTime>
 #include <QHash>

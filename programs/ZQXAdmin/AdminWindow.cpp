@@ -1,6 +1,6 @@
 #include "AdminWindow.h"
 
-#include "core/MessageService.h"
+#include "core/app/MessageService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "AdminCommandLine.h"
 #include "AdminWindow.h"
 
-#include "core/MessageService.h"
+#include "core/app/MessageService.h"
 #include "core/ui/TaskDialog.h"
 
 #include <QApplication>

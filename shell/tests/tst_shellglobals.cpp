@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
+#include "core/data/Dataset.h"
 #include "shell/ShellGlobals.h"
 
 #include <QFile>

@@ -7,19 +7,19 @@
 // The database is the one the settings name (Dunmeral --embedded makes one).
 // When it has no user yet, the given user is added first. Messages go to
 // standard error and are answered with OK, so nothing waits for a person.
-#include "accounts/TfrmAccnt.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/DatasetModel.h"
-#include "core/LoginRules.h"
-#include "core/MessageService.h"
-#include "core/SchemaUpgrader.h"
-#include "core/SessionState.h"
-#include "core/SessionTracker.h"
-#include "shell/MainForm.h"
-#include "shell/ShellWiring.h"
-#include "shell/MainStatusBar.h"
-#include "shell/ZQXApplication.h"
+#include "accounts/ui/AccountScreen.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetModel.h"
+#include "core/app/LoginRules.h"
+#include "core/app/MessageService.h"
+#include "core/db/SchemaUpgrader.h"
+#include "core/app/SessionState.h"
+#include "core/app/SessionTracker.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/ShellWiring.h"
+#include "shell/ui/MainStatusBar.h"
+#include "shell/ui/ZQXApplication.h"
 
 #include <QHeaderView>
 #include <QMdiArea>
@@ -60,7 +60,7 @@ QString argument(const QStringList &args, const QString &name, const QString &fa
 
 int main(int argc, char **argv)
 {
-    TZQXApplication app(argc, argv);
+    ZQXApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQX3"));
     const QStringList args = QCoreApplication::arguments();
     const QString user = argument(args, QStringLiteral("--user"));
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     setMessageService(&messages);
     installSchemaUpgrade();
 
-    TDM dm;
+    DataModule dm;
     DM = &dm;
     dm.setLauncher([](const QString &, const QString &) { return 0; }); // no administration program here
     dm.DataModuleCreate(args);
@@ -86,9 +86,9 @@ int main(int argc, char **argv)
     }
     Session.ProgramVersion = QStringLiteral(ZQX_VERSION);
 
-    TMainForm form(dm);
+    MainWindow form(dm);
     const shell::ShellParts shellParts = shell::attachShell(form);
-    form.setLoginRunner([user, password](TDM &d, QWidget *) {
+    form.setLoginRunner([user, password](DataModule &d, QWidget *) {
         const LoginCheck check = CheckLogin(Session.UserPasswordList, user, password);
         if (!check.accepted)
             return LoginOutcome::Cancelled;
@@ -162,7 +162,7 @@ int main(int argc, char **argv)
     dm.qHousehold->locate(QStringLiteral("PK_ID"), 9001);
 
     // The account screen, as the program's start-up creates it.
-    accounts::TfrmAccnt *screen = accounts::CreateAccountScreen(dm, form, *shellParts.opener);
+    accounts::AccountScreen *screen = accounts::CreateAccountScreen(dm, form, *shellParts.opener);
     // The picture is of the main window: no tip of the day over it.
     if (screen)
         screen->showTipOfTheDay = nullptr;

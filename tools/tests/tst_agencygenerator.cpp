@@ -4,7 +4,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
-#include "core/Errors.h"
+#include "core/app/Errors.h"
 
 #include <QCryptographicHash>
 #include <QSqlError>

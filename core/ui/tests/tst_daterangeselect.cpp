@@ -1,6 +1,6 @@
 #include "ModalDriver.h"
 #include "TestRegistry.h"
-#include "core/ui/TdlgDateRangeSelect.h"
+#include "core/ui/DateRangeDialog.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -50,7 +50,7 @@ private Q_SLOTS:
     {
         QFETCH(QDate, today);
         QFETCH(QString, shortcut);
-        TdlgDateRangeSelect dlg;
+        DateRangeDialog dlg;
         dlg.setToday(today);
         QWidget *focused = nullptr;
         ModalDriver driver([&](QWidget *modal) {
@@ -67,7 +67,7 @@ private Q_SLOTS:
 
     void clearingAShortcutPutsBackTheDates()
     {
-        TdlgDateRangeSelect dlg;
+        DateRangeDialog dlg;
         dlg.setToday(d(2027, 3, 15));
         QList<QDate> afterToday;
         bool thisMonthCleared = false;
@@ -90,7 +90,7 @@ private Q_SLOTS:
 
     void typedBeginningSetsTheEnding()
     {
-        TdlgDateRangeSelect dlg;
+        DateRangeDialog dlg;
         dlg.setToday(d(2027, 3, 15));
         bool shortcutsKept = true;
         ModalDriver driver([&](QWidget *) {

@@ -1,7 +1,7 @@
 #include "ModalDriver.h"
 #include "TestRegistry.h"
 #include "TestDatabase.h"
-#include "core/Dataset.h"
+#include "core/data/Dataset.h"
 #include "core/ui/FormHelpers.h"
 #include "core/ui/ScreenGeometry.h"
 

@@ -70,7 +70,7 @@ private Q_SLOTS:
 
     void defaults()
     {
-        TFormPlacementOptions o;
+        FormPlacementOptions o;
         o.DefaultLeft = o.DefaultTop = o.DefaultWidth = o.DefaultHeight = o.MinWidth = o.MinHeight = o.MinVisible = 0;
         InitFormPlacementOptions(o);
         QCOMPARE(QList<qint32>({o.DefaultLeft, o.DefaultTop, o.DefaultWidth, o.DefaultHeight, o.MinWidth,
@@ -221,7 +221,7 @@ private Q_SLOTS:
     {
         QFETCH(QRect, stored);
         QFETCH(QRect, expected);
-        TFormPlacementOptions options;
+        FormPlacementOptions options;
         qint32 left = stored.x(), top = stored.y(), width = stored.width(), height = stored.height();
         NormalizeDimensions(left, top, width, height, options, single());
         QCOMPARE(QRect(left, top, width, height), expected);
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QFETCH(QRect, stored);
         QFETCH(int, defaultLeft);
         QFETCH(QRect, expected);
-        TFormPlacementOptions options;
+        FormPlacementOptions options;
         options.DefaultLeft = defaultLeft;
         qint32 left = stored.x(), top = stored.y(), width = stored.width(), height = stored.height();
         MoveRectToPrimaryWorkArea(left, top, width, height, options, monitors);
@@ -302,7 +302,7 @@ private Q_SLOTS:
 
         QWidget window;
         window.setGeometry(5, 5, 300, 200);
-        RestoreFormPlacement(&window, SettingsRoot::User, kBase, kSub, TFormPlacementOptions());
+        RestoreFormPlacement(&window, SettingsRoot::User, kBase, kSub, FormPlacementOptions());
         QCOMPARE(window.isMaximized(), expectMaximized);
         QCOMPARE(QRect(window.pos(), window.size()), expected);
     }
@@ -357,14 +357,14 @@ private Q_SLOTS:
         QVERIFY(SettingsStore().sectionExists("Calendar"));
         QVERIFY(!SettingsStore().sectionExists(kSub));
         QWidget second;
-        RestoreFormPlacement(&second, SettingsRoot::User, kBase, "Calendar", TFormPlacementOptions());
+        RestoreFormPlacement(&second, SettingsRoot::User, kBase, "Calendar", FormPlacementOptions());
         QCOMPARE(QRect(second.pos(), second.size()), QRect(210, 220, 700, 500));
     }
 
     void missingWindowIsIgnored()
     {
         SaveFormPlacement(nullptr, SettingsRoot::User, kBase, kSub);
-        RestoreFormPlacement(nullptr, SettingsRoot::User, kBase, kSub, TFormPlacementOptions());
+        RestoreFormPlacement(nullptr, SettingsRoot::User, kBase, kSub, FormPlacementOptions());
         QVERIFY(!SettingsStore().sectionExists(kSub));
     }
 };

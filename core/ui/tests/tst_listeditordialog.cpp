@@ -3,10 +3,10 @@
 #include "ScopedMessageService.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/DataModule.h"
-#include "core/Dataset.h"
-#include "core/DatasetModel.h"
-#include "core/ui/TdlgListEditor.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetModel.h"
+#include "core/ui/ListEditorDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,9 +29,9 @@ private Q_SLOTS:
     {
         TestDatabase db{TestDatabase::BaseSchema{}};
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qEndList->open();
-        TdlgListEditor dlg(dm);
+        ListEditorDialog dlg(dm);
         dlg.setDataSource(dm.qEndList, {"FRMNO", "FNAME"});
         dlg.btnOK->setProperty("Tag", 991);
         ModalDriver driver([&](QWidget *) {
@@ -51,9 +51,9 @@ private Q_SLOTS:
     {
         TestDatabase db{TestDatabase::BaseSchema{}};
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qZList->open();
-        TdlgListEditor dlg(dm);
+        ListEditorDialog dlg(dm);
         dlg.setDataSource(dm.qZList, {"ITEM_VALUE"});
         int refreshed = 0;
         dlg.refreshVocabularies = [&] { ++refreshed; };
@@ -78,9 +78,9 @@ private Q_SLOTS:
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
         zqx::test::RecordingMessageService messages;
         zqx::test::ScopedMessageService scope(&messages);
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qZips->open();
-        TdlgListEditor dlg(dm);
+        ListEditorDialog dlg(dm);
         dlg.setDataSource(dm.qZips, {"ZIP", "CITY", "STATE"});
         dlg.SearchField = "CITY";
         dlg.btnOK->setProperty("Tag", 14);
@@ -106,9 +106,9 @@ private Q_SLOTS:
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
         zqx::test::RecordingMessageService messages;
         zqx::test::ScopedMessageService scope(&messages);
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qZips->open();
-        TdlgListEditor dlg(dm);
+        ListEditorDialog dlg(dm);
         dlg.setDataSource(dm.qZips, {"ZIP", "CITY"});
         dlg.btnOK->setProperty("Tag", 14);
         ModalDriver driver([&](QWidget *) {
@@ -130,9 +130,9 @@ private Q_SLOTS:
                         {"INSERT INTO ZIPS (PK_ID, ZIP, CITY) VALUES (1, '83701', 'Boise')",
                          "INSERT INTO ZIPS (PK_ID, ZIP, CITY) VALUES (2, '78701', 'Austin')"}};
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         dm.qZips->open();
-        TdlgListEditor dlg(dm);
+        ListEditorDialog dlg(dm);
         dlg.setDataSource(dm.qZips, {"ZIP", "CITY"});
         QStringList firsts;
         for (int i = 0; i < 3; ++i) {

@@ -3,9 +3,9 @@
 #include "ScopedMessageService.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/Dataset.h"
-#include "core/DatasetModel.h"
-#include "core/ui/TdlgListLookup.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetModel.h"
+#include "core/ui/ListLookupDialog.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -37,7 +37,7 @@ QStringList people()
 }
 
 // The dialog as its callers set it up.
-void prepare(TdlgListLookup &dlg, const QString &field)
+void prepare(ListLookupDialog &dlg, const QString &field)
 {
     dlg.qListLookup->setSql(kStatement);
     dlg.qListLookup->open();
@@ -45,7 +45,7 @@ void prepare(TdlgListLookup &dlg, const QString &field)
     dlg.fillSearchFields(true, field);
 }
 
-int currentKey(TdlgListLookup &dlg)
+int currentKey(ListLookupDialog &dlg)
 {
     return dlg.qListLookup->isEmpty() ? 0 : dlg.qListLookup->field("PK_ID").value().toInt();
 }
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(int, expectedKey);
         QFETCH(QString, ordering);
-        TdlgListLookup dlg(m_db->connectionName());
+        ListLookupDialog dlg(m_db->connectionName());
         prepare(dlg, field);
         int gridRow = -1;
         QWidget *focused = nullptr;
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void arrowKeysMoveTheGrid()
     {
-        TdlgListLookup dlg(m_db->connectionName());
+        ListLookupDialog dlg(m_db->connectionName());
         prepare(dlg, "LASTNAME");
         QList<int> keys;
         QWidget *focused = nullptr;
@@ -146,7 +146,7 @@ private Q_SLOTS:
 
     void titleClicksSortAlternately()
     {
-        TdlgListLookup dlg(m_db->connectionName());
+        ListLookupDialog dlg(m_db->connectionName());
         prepare(dlg, "LASTNAME");
         QStringList firstCities;
         ModalDriver driver([&](QWidget *) {
@@ -167,7 +167,7 @@ private Q_SLOTS:
 
     void doubleClickChoosesTheRow()
     {
-        TdlgListLookup dlg(m_db->connectionName());
+        ListLookupDialog dlg(m_db->connectionName());
         prepare(dlg, "LASTNAME");
         ModalDriver driver([&](QWidget *) {
             const QModelIndex index = dlg.dsListLookup->index(2, 1);
@@ -185,7 +185,7 @@ private Q_SLOTS:
     {
         zqx::test::RecordingMessageService messages;
         zqx::test::ScopedMessageService scope(&messages);
-        TdlgListLookup dlg(m_db->connectionName());
+        ListLookupDialog dlg(m_db->connectionName());
         dlg.qListLookup->setSql("select PK_ID, NAME from NO_SUCH_TABLE");
         dlg.cboSearchFields->addItem("NAME");
         ModalDriver driver([&](QWidget *) { dlg.Button1->click(); });

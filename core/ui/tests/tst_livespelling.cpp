@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/SpellChecker.h"
+#include "core/app/SpellChecker.h"
 #include "core/ui/LiveSpelling.h"
 
 #include <QAction>

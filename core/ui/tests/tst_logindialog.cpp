@@ -4,11 +4,11 @@
 #include "ScopedMessageService.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/DataModule.h"
-#include "core/LoginRules.h"
-#include "core/PasswordHash.h"
-#include "core/SessionState.h"
-#include "core/SessionTracker.h"
+#include "core/data/DataModule.h"
+#include "core/app/LoginRules.h"
+#include "core/app/PasswordHash.h"
+#include "core/app/SessionState.h"
+#include "core/app/SessionTracker.h"
 #include "core/ui/LoginDialog.h"
 #include "platform/SettingsStore.h"
 
@@ -38,8 +38,8 @@ struct LoginWorld
     TestDatabase db{TestDatabase::BaseSchema{}, zqx::test::loginTablesDdl()};
     RecordingMessageService messages;
     ScopedMessageService scope{&messages};
-    std::unique_ptr<TDM> dm;
-    QList<TdlgZQXLogin::Beep> beeps;
+    std::unique_ptr<DataModule> dm;
+    QList<LoginDialog::Beep> beeps;
 
     LoginWorld()
     {
@@ -48,7 +48,7 @@ struct LoginWorld
         db.exec("INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS, PW) VALUES ('LGC', 'Lee Gray', 'F', "
                 "'tiger')");
         db.exec("INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS, PW) VALUES ('EMP', 'Em Pty', 'F', '')");
-        dm = std::make_unique<TDM>(db.connectionName());
+        dm = std::make_unique<DataModule>(db.connectionName());
         zqx::test::connectAgainToTestDatabase(*dm, db);
         QSqlQuery q(db.database());
         q.exec("SELECT PK_PRODUCERS, PW FROM PRODUCERS");
@@ -66,10 +66,10 @@ struct LoginWorld
     }
     QString other;
 
-    std::unique_ptr<TdlgZQXLogin> dialog()
+    std::unique_ptr<LoginDialog> dialog()
     {
-        auto d = std::make_unique<TdlgZQXLogin>(*dm);
-        d->setBeeper([this](TdlgZQXLogin::Beep beep) { beeps << beep; });
+        auto d = std::make_unique<LoginDialog>(*dm);
+        d->setBeeper([this](LoginDialog::Beep beep) { beeps << beep; });
         d->setBlinkTimes(0, 0);
         // The test drives the countdown itself.
         d->findChild<QTimer *>("LoginTimer")->stop();
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(d->secondsLeft(), 21);
         QVERIFY(w.beeps.isEmpty());
         d->LoginTimerTimer();
-        QCOMPARE(w.beeps, QList<TdlgZQXLogin::Beep>{TdlgZQXLogin::Beep::Warning});
+        QCOMPARE(w.beeps, QList<LoginDialog::Beep>{LoginDialog::Beep::Warning});
         QCOMPARE(d->barColor(), QColor(0x54, 0xB0, 0x00));
         d->LoginTimerTimer();
         QCOMPARE(d->barColor(), QColor(255, 0, 0));
@@ -175,7 +175,7 @@ private Q_SLOTS:
             d->LoginTimerTimer();
         QCOMPARE(d->outcome(), LoginOutcome::TimedOut);
         QCOMPARE(d->result(), int(QDialog::Rejected));
-        QCOMPARE(w.beeps.last(), TdlgZQXLogin::Beep::Error);
+        QCOMPARE(w.beeps.last(), LoginDialog::Beep::Error);
         QCOMPARE(removals, 1);
         QVERIFY(!Session.AppCanRun);
         QVERIFY(w.messages.requests().isEmpty());
@@ -204,7 +204,7 @@ private Q_SLOTS:
         d->OKBtnClick();
         QCOMPARE(w.messages.requests().size(), 1);
         QCOMPARE(w.messages.requests().first().text, QStringLiteral("Invalid Password or User ID."));
-        QCOMPARE(w.beeps, QList<TdlgZQXLogin::Beep>{TdlgZQXLogin::Beep::Warning});
+        QCOMPARE(w.beeps, QList<LoginDialog::Beep>{LoginDialog::Beep::Warning});
         QCOMPARE(d->result(), 0);
         QVERIFY(child<QPushButton>(*d, "OKBtn")->isEnabled());
         QVERIFY(child<QPushButton>(*d, "btnCancel")->isEnabled());

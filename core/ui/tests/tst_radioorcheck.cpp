@@ -1,7 +1,7 @@
 #include "ModalDriver.h"
 #include "TestRegistry.h"
 #include "core/ui/RadioGroup.h"
-#include "core/ui/TdlgRadioOrCheck.h"
+#include "core/ui/RadioOrCheckDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,7 +23,7 @@ struct Vesting
     bool operator==(const Vesting &) const = default;
 };
 
-Vesting seen(TdlgRadioOrCheck &dlg)
+Vesting seen(RadioOrCheckDialog &dlg)
 {
     const bool ticked = dlg.chkJoint->isChecked() && dlg.chkEqual->isChecked() && dlg.chkInterests->isChecked();
     const bool enabled = dlg.chkJoint->isEnabled() && dlg.chkEqual->isEnabled() && dlg.chkInterests->isEnabled();
@@ -31,7 +31,7 @@ Vesting seen(TdlgRadioOrCheck &dlg)
             dlg.CheckBoxes->property("Tag").toInt()};
 }
 
-void tick(TdlgRadioOrCheck &dlg, int row, bool on)
+void tick(RadioOrCheckDialog &dlg, int row, bool on)
 {
     QListWidgetItem *item = dlg.CheckBoxes->item(row);
     const QRect rect = dlg.CheckBoxes->visualItemRect(item);
@@ -50,7 +50,7 @@ private Q_SLOTS:
 
     void vestingFollowsTheTickedMembers()
     {
-        TdlgRadioOrCheck dlg;
+        RadioOrCheckDialog dlg;
         dlg.Prompt->setText("Whose names go on the title?");
         for (const char *name : {"Ann", "Bo", "Cy"})
             dlg.addCheckItem(name);
@@ -88,7 +88,7 @@ private Q_SLOTS:
     {
         QFETCH(int, clicks);
         QFETCH(bool, enabled);
-        TdlgRadioOrCheck dlg;
+        RadioOrCheckDialog dlg;
         dlg.showVestingOptions();
         for (int i = 0; i < clicks; ++i)
             dlg.chkAccntOnly->click();
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
     void radioChoiceEnablesOk()
     {
-        TdlgRadioOrCheck dlg;
+        RadioOrCheckDialog dlg;
         for (const char *item : {"Home", "Office"})
             dlg.RadioButtons->addItem(item);
         dlg.RadioButtons->show();

@@ -2,14 +2,14 @@
 #include "ScopedMessageService.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/DataModule.h"
-#include "core/SessionState.h"
-#include "core/Startup.h"
-#include "core/VersionInfo.h"
+#include "core/data/DataModule.h"
+#include "core/app/SessionState.h"
+#include "core/app/Startup.h"
+#include "core/app/VersionInfo.h"
 #include "core/ui/ConnectionWarningDialog.h"
-#include "core/ui/Flash.h"
-#include "core/ui/ShutDownWarningDialog.h"
-#include "core/ui/Splash.h"
+#include "core/ui/FlashWindow.h"
+#include "core/ui/ShutdownWarningDialog.h"
+#include "core/ui/SplashWindow.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -48,7 +48,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QString, versionLine);
         qputenv("ZQXCloud", variable.toUtf8());
-        TSplash splash(arguments);
+        SplashWindow splash(arguments);
         QCOMPARE(Session.CloudMode, versionLine.startsWith("ZQX Cloud"));
         QCOMPARE(splash.lblVersion->text(), versionLine + ProgramVersion());
         QCOMPARE(splash.findChild<QLabel *>("Label4")->text(), QStringLiteral("ZQX Orvello"));
@@ -61,7 +61,7 @@ private Q_SLOTS:
 
     void flashClosesItselfWhenItsTimerFires()
     {
-        TFlash flash;
+        FlashWindow flash;
         QCOMPARE(flash.FlashTimer->interval(), 30000);
         QVERIFY(!flash.FlashTimer->isActive());
         QVERIFY(flash.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -86,13 +86,13 @@ private Q_SLOTS:
                          "INSERT INTO USER_SESSIONS (SESSION_ID, ACTIVE_FLAG) VALUES ('ME', 'Y')",
                          "INSERT INTO USER_SESSIONS (SESSION_ID, ACTIVE_FLAG) VALUES ('OTHER', 'Y')"}};
         QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
-        TDM dm(db.connectionName());
+        DataModule dm(db.connectionName());
         DM = &dm;
         InstallSessionRowRemoval(dm);
         Session.SessionID = QStringLiteral("ME");
 
         QDateTime now(QDate(2026, 12, 17), QTime(23, 30, 30));
-        TdlgShutDownWarning dialog([&] { return now; });
+        ShutdownWarningDialog dialog([&] { return now; });
         QCOMPARE(dialog.RzProgressBar1->maximum(), 300000);
         QVERIFY(!dialog.RzProgressBar1->isTextVisible());
         QCOMPARE(dialog.ShutDownTimer->interval(), 1000);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         RecordingMessageService messages;
         ScopedMessageService scope(&messages);
         QDateTime now(QDate(2026, 12, 17), QTime(23, 40, 0));
-        TdlgShutDownWarning dialog([&] { return now; });
+        ShutdownWarningDialog dialog([&] { return now; });
         dialog.show();
         dialog.ShutDownTimer->stop();
         for (int i = 0; i < 61; ++i)
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
     void connectionWarningCountsDownAndIgnoresKeys()
     {
-        TdlgConnectionWarning dialog;
+        ConnectionWarningDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ZQX Warning"));
         QCOMPARE(dialog.lblClosingMessage->text(), QStringLiteral("Closing in 47 seconds if not restored."));
         QCOMPARE(dialog.lblConnectionLost->text(), QStringLiteral("Connection Lost \u2014"));

@@ -3,7 +3,7 @@
 #include "ScopedMessageService.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
-#include "core/DatabaseCreator.h"
+#include "core/db/DatabaseCreator.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "TestRegistry.h"
-#include "core/AppPaths.h"
+#include "core/app/AppPaths.h"
 
 #include <QDir>
 #include <QFile>

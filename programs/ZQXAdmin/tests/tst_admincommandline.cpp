@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
-#include "core/AppPaths.h"
-#include "core/DataModule.h"
-#include "core/SessionState.h"
+#include "core/app/AppPaths.h"
+#include "core/data/DataModule.h"
+#include "core/app/SessionState.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -117,7 +117,7 @@ private Q_SLOTS:
             QVERIFY(q.value(7).toString().startsWith(QLatin1String("ZQXAdmin@")));
             QVERIFY(!q.next());
 
-            zqx::TDM dm(QStringLiteral("admin_check"));
+            zqx::DataModule dm(QStringLiteral("admin_check"));
             dm.StartupValidation();
             QVERIFY(zqx::Session.AppCanRun);
             QCOMPARE(zqx::Session.UserPasswordList, QStringList({"ABC=" + pw}));

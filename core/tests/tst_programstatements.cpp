@@ -47,7 +47,7 @@ QList<Statement> sourceStatements()
         QRegularExpression::CaseInsensitiveOption);
     QList<Statement> found;
     const QString root = qEnvironmentVariable("ZQX_TEST_SOURCE_DIR");
-    for (const char *folder : {"core", "platform", "programs", "tools", "shell", "accounts"}) {
+    for (const char *folder : {"core", "platform", "programs", "tools", "shell", "accounts", "forms"}) {
         QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {

@@ -494,4 +494,81 @@ void FormsDataModule::DeleteSavedForm()
     transaction.commit();
 }
 
+QString FormsDataModule::ApplyInsuredSource(const QString &formNumber)
+{
+    bool ok = false;
+    const qint64 account = AccountKey.trimmed().toLongLong(&ok);
+    const QVariant accountKey = ok ? QVariant(account) : QVariant(-1);
+    auto newestForm = [this](const QString &sql, const QVariantMap &params) -> qint64 {
+        qTemp.close();
+        qTemp.setSql(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            qTemp.setParam(it.key(), it.value());
+        qTemp.open();
+        const qint64 id = qTemp.isEmpty() ? 0 : qTemp.field(QStringLiteral("PK_ID")).asInteger();
+        qTemp.close();
+        return id;
+    };
+
+    // Only this account's own forms: a policy number alone could name
+    // another client's form, and an empty one would match any.
+    qint64 found = 0;
+    QString message;
+    if (!PolicyNumber.trimmed().isEmpty()) {
+        found = newestForm(QStringLiteral("SELECT FIRST 1 PK_ID FROM ACORD_FORMS "
+                                          "WHERE ZQX_CLIENT_POLICY_NUMBER = :POLNUM AND ZQX_CLIENT_ID = :ACCOUNT "
+                                          "ORDER BY PK_ID DESC"),
+                           {{QStringLiteral("POLNUM"), PolicyNumber}, {QStringLiteral("ACCOUNT"), accountKey}});
+        if (found)
+            message = QStringLiteral("Insured acquired from prior form for this policy.");
+    }
+    const qint64 sameForm = newestForm(QStringLiteral("SELECT FIRST 1 PK_ID FROM ACORD_FORMS "
+                                                      "WHERE FORM_NUMBER = :FORMNUMBER AND ZQX_CLIENT_ID = :ACCOUNT "
+                                                      "ORDER BY PK_ID DESC"),
+                                       {{QStringLiteral("FORMNUMBER"), formNumber},
+                                        {QStringLiteral("ACCOUNT"), accountKey}});
+    if (sameForm) {
+        found = sameForm;
+        message = QStringLiteral("Insured name acquired from prior form ") + formNumber + QStringLiteral(".");
+    }
+    if (!found) {
+        found = newestForm(QStringLiteral("SELECT FIRST 1 PK_ID FROM ACORD_FORMS WHERE ZQX_CLIENT_ID = :ACCOUNT "
+                                          "ORDER BY PK_ID DESC"),
+                           {{QStringLiteral("ACCOUNT"), accountKey}});
+        if (found)
+            message = QStringLiteral("Insured acquired from prior form for another policy.");
+    }
+    if (!found)
+        return QStringLiteral("Insured acquired from Account info.");
+
+    struct Target
+    {
+        QString *value;
+        const char *field;
+    };
+    const Target targets[] = {
+        {&InsuredName, "NmdInsdFullNm"},           {&InsuredAddress1, "NmdInsdMailAddrLn1"},
+        {&InsuredAddress2, "NmdInsdMailAddrLn2"},  {&InsuredCity, "NmdInsdMailAddrCityNm"},
+        {&InsuredState, "NmdInsdMailAddrStOrProvCd"}, {&InsuredZip, "NmdInsdMailAddrPostCd"},
+    };
+    for (const Target &t : targets)
+        t.value->clear();
+    qTemp.close();
+    qTemp.setSql(QStringLiteral("SELECT D_ACORD_FORM_FIELD_NAME, STR_VALUE FROM ACORD_DATA WHERE FK_ID = :FORM_ID "
+                                "ORDER BY PK_ID"));
+    qTemp.setParam(QStringLiteral("FORM_ID"), found);
+    qTemp.open();
+    // Rows in key order: the newest row of a field wins.
+    for (qTemp.first(); !qTemp.eof(); qTemp.next()) {
+        const QString name = qTemp.field(QStringLiteral("D_ACORD_FORM_FIELD_NAME")).asString();
+        for (const Target &t : targets) {
+            const QString base = QLatin1String(t.field);
+            if (name == base + QStringLiteral("A") || name == base + QStringLiteral("AA"))
+                *t.value = qTemp.field(QStringLiteral("STR_VALUE")).asString();
+        }
+    }
+    qTemp.close();
+    return message;
+}
+
 } // namespace zqx::forms

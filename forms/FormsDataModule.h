@@ -86,6 +86,12 @@ public:
     // Deletes the current saved form with its values, all or nothing.
     void DeleteSavedForm();
 
+    // Where a new form's insured comes from: the newest saved form of this
+    // account for the launched policy, else for the same form number, else any
+    // of the account's saved forms; its insured name and address replace the
+    // open-form context. Gives the message for the status bar.
+    QString ApplyInsuredSource(const QString &formNumber);
+
     QString connectionName() const { return m_connection; }
 
     // Launch values and program values.
@@ -120,6 +126,17 @@ public:
     bool ShowAllForms = false;
     QStringList HouseholdFieldList;
     TAgent Agency;
+
+    // The open form's context, set when the dashboard opens a form.
+    QString OpenFormName;
+    QString OpenFormNumber;
+    QString InsuredName;
+    QString InsuredAddress1;
+    QString InsuredAddress2;
+    QString InsuredCity;
+    QString InsuredState;
+    QString InsuredZip;
+    QString InsuredCounty;
 
     Dataset IBCqFormNames;
     Dataset IBCtForms;

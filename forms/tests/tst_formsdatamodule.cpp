@@ -405,6 +405,66 @@ private Q_SLOTS:
         QCOMPARE(text, QStringLiteral("0025.NmdInsdFullNmA -> <none>"));
     }
 
+    // The insured of a new form comes from this account's own saved forms
+    // only, never from another client's form with the same policy number.
+    void findsTheInsuredSource_data()
+    {
+        QTest::addColumn<QString>("formNumber");
+        QTest::addColumn<bool>("ownPolicyForm");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("another policy") << "24" << false << "Insured acquired from prior form for another policy."
+                                        << "Ann Baker";
+        QTest::newRow("same form number") << "25" << false << "Insured name acquired from prior form 25."
+                                          << "Ann Baker";
+        QTest::newRow("this policy") << "24" << true << "Insured acquired from prior form for this policy."
+                                     << "Ann B. Baker";
+        QTest::newRow("same form number wins") << "25" << true << "Insured name acquired from prior form 25."
+                                               << "Ann Baker";
+    }
+    void findsTheInsuredSource()
+    {
+        QFETCH(QString, formNumber);
+        QFETCH(bool, ownPolicyForm);
+        Fixture f;
+        // Another client's form under the launched policy's number.
+        QVERIFY(f.db.exec("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME) VALUES (2, 'A', 'Other')"));
+        QVERIFY(f.db.exec("INSERT INTO ACORD_FORMS (PK_ID, FORM_NUMBER, ZQX_CLIENT_ID, ZQX_CLIENT_POLICY_NUMBER) "
+                          "VALUES (60, '24', 2, 'AUTO-101')"));
+        QVERIFY(f.db.exec("INSERT INTO ACORD_DATA (PK_ID, FK_ID, D_ACORD_FORM_FIELD_NAME, STR_VALUE) "
+                          "VALUES (601, 60, 'NmdInsdFullNmA', 'Other Client')"));
+        if (ownPolicyForm) {
+            QVERIFY(f.db.exec("INSERT INTO ACORD_FORMS (PK_ID, FORM_NUMBER, ZQX_CLIENT_ID, ZQX_CLIENT_POLICY_NUMBER) "
+                              "VALUES (40, '1', 1, 'AUTO-101')"));
+            QVERIFY(f.db.exec("INSERT INTO ACORD_DATA (PK_ID, FK_ID, D_ACORD_FORM_FIELD_NAME, STR_VALUE) "
+                              "VALUES (401, 40, 'NmdInsdFullNmA', 'Ann Baker Old')"));
+            QVERIFY(f.db.exec("INSERT INTO ACORD_DATA (PK_ID, FK_ID, D_ACORD_FORM_FIELD_NAME, STR_VALUE) "
+                              "VALUES (402, 40, 'NmdInsdFullNmAA', 'Ann B. Baker')"));
+        }
+        test::ScopedMessageService scoped(&m_messages);
+        FormsDataModule &dm = f.module();
+        QVERIFY(dm.startUp(fullLaunch(f.db), f.platform));
+        dm.IBCtHouseholds.open();
+        QCOMPARE(dm.PolicyNumber, QStringLiteral("AUTO-101"));
+        dm.InsuredAddress1 = QStringLiteral("from the account");
+        QTEST(dm.ApplyInsuredSource(formNumber), "message");
+        QTEST(dm.InsuredName, "name");
+        QCOMPARE(dm.InsuredAddress1, QString()); // the prior form has none
+    }
+
+    void insuredFromTheAccountWithoutSavedForms()
+    {
+        Fixture f;
+        QVERIFY(f.db.exec("DELETE FROM ACORD_DATA"));
+        QVERIFY(f.db.exec("DELETE FROM ACORD_FORMS"));
+        test::ScopedMessageService scoped(&m_messages);
+        FormsDataModule &dm = f.module();
+        QVERIFY(dm.startUp(fullLaunch(f.db), f.platform));
+        dm.InsuredName = QStringLiteral("Ann Baker");
+        QCOMPARE(dm.ApplyInsuredSource(QStringLiteral("25")), QStringLiteral("Insured acquired from Account info."));
+        QCOMPARE(dm.InsuredName, QStringLiteral("Ann Baker"));
+    }
+
     void formListShowsTheShortOrTheWholeList()
     {
         Fixture f;

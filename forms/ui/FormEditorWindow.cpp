@@ -1,5 +1,7 @@
 #include "FormEditorWindow.h"
 
+#include "forms/FormsDataModule.h"
+
 #include "core/Errors.h"
 #include "core/MessageService.h"
 
@@ -252,10 +254,19 @@ std::unique_ptr<FormEditorWindow> FormEditorWindow::create(const OpenRequest &re
         return nullptr;
     }
     try {
-        const XfdlForm form = readXfdlForm(request.filePath, request.layout);
+        QString insuredSource;
+        if (request.dataModule)
+            insuredSource = request.dataModule->ApplyInsuredSource(request.layout.formNumber);
+        XfdlLayoutOptions layout = request.layout;
+        // Each form is built with the scale stored now, not the one of the
+        // form opened before.
+        if (request.readPrintScale)
+            layout.printScale = printScaleSetting();
+        const XfdlForm form = readXfdlForm(request.filePath, layout);
         auto window = std::make_unique<FormEditorWindow>(form, parent);
         window->setWindowTitle(formWindowCaption(request.filePath, request.openFormName));
         window->m_documentName = formDocumentName(window->windowTitle());
+        window->panels.at(4)->setText(insuredSource);
         return window;
     } catch (const std::exception &e) {
         MyMessageDialog(formBuildErrorText(QString::fromUtf8(e.what())), mtError, tcbOk);

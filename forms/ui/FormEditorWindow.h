@@ -16,6 +16,8 @@ class QTabWidget;
 // pages), each item placed where it stands on paper.
 namespace zqx::forms {
 
+class FormsDataModule;
+
 class FormEditorWindow : public QDialog
 {
     Q_OBJECT
@@ -28,6 +30,12 @@ public:
         QString filePath;       // the form file, found inside the forms folder
         QString openFormName;   // the form list's FORMNAME
         XfdlLayoutOptions layout;
+        // When given: the insured of the new form is looked up in the
+        // account's saved forms and the source shown in the status bar.
+        FormsDataModule *dataModule = nullptr;
+        // Read the print scale from the settings before the pages are built
+        // (tests set layout.printScale themselves).
+        bool readPrintScale = true;
     };
 
     // Builds the editor for the file, or shows why it cannot (the missing

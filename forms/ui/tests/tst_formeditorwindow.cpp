@@ -2,6 +2,7 @@
 #include "ScopedMessageService.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
+#include "core/Registry.h"
 #include "forms/ui/FormEditorWindow.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@ FormEditorWindow::OpenRequest request(const QString &path)
     r.openFormName = QStringLiteral("Layout");
     r.layout.programDir = test::sourceDir() + QStringLiteral("/forms/");
     r.layout.formNumber = QFileInfo(path).completeBaseName();
+    r.readPrintScale = false;
     return r;
 }
 
@@ -102,6 +104,37 @@ private Q_SLOTS:
         QCOMPARE(window->panels.at(2)->text(), QStringLiteral("Page 2 of 2"));
         QVERIFY(!window->lblNext->isVisibleTo(window.get()));
         QVERIFY(window->lblPrior->isVisibleTo(window.get()));
+    }
+
+    // The print scale stored when a form is opened applies to that form,
+    // the first one of the run included.
+    void labelsFollowTheStoredPrintScale_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("absent (1.25)") << QVariant() << 8;
+        QTest::newRow("0 (1.0)") << QVariant(0) << 7;
+        QTest::newRow("1 (1.25)") << QVariant(1) << 8;
+        QTest::newRow("2 (1.5)") << QVariant(2) << 8;
+        QTest::newRow("3 (1.75)") << QVariant(3) << 7;
+    }
+    void labelsFollowTheStoredPrintScale()
+    {
+        QFETCH(QVariant, stored);
+        test::ScopedUserDataDir data;
+        if (stored.isValid())
+            SetRegistryData(rrUser, "Run-Time Options", "EMF Scale Factor", stored, rdInteger);
+        test::ScopedMessageService scoped(&m_messages);
+        auto r = request(shipped("9999.xfdl"));
+        r.readPrintScale = true;
+        auto window = FormEditorWindow::create(r);
+        QVERIFY(window);
+        const QLabel *label = nullptr;
+        for (const QLabel *l : window->pgcDoc->widget(0)->findChildren<QLabel *>())
+            if (l->text() == QLatin1String("Insured"))
+                label = l;
+        QVERIFY(label);
+        QTEST(label->font().pointSize(), "pointSize");
     }
 
     void headerOnlyFormHasNoPages()

@@ -214,6 +214,15 @@ private Q_SLOTS:
         }
     }
 
+    // Item ids that agree in their first 20 characters still name their own
+    // item.
+    void longItemIdsFindTheirOwnItem()
+    {
+        const XfdlForm form = readXfdlForm(fixture("longsid.xfdl"), options());
+        const FormItem &below = item(form.pages.at(0), "Below_Two");
+        QCOMPARE(QRect(below.left, below.top, below.width, below.height), QRect(200, 312, 80, 12));
+    }
+
     void headerOnlyFormHasNoPages()
     {
         const XfdlForm form = readXfdlForm(fixture("headeronly.xfdl"), options());

@@ -1,7 +1,7 @@
 # The two kinds of library every subsystem folder has.
 #
 # A rules library holds the subsystem's business rules. It links the core and
-# other subsystems' rules libraries only, never Qt Widgets or Gui: a widget
+# other subsystems' rules libraries only, never Qt Widgets: a widget
 # header included there does not resolve, so a rule that reaches for a
 # window fails to build.
 #
@@ -32,7 +32,8 @@ function(zqx_add_ui_library)
   target_precompile_headers(${L_NAME} PRIVATE <QtWidgets>)
 endfunction()
 
-# Fails the configuration when a rules library reaches Qt Widgets or Gui
+# Fails the configuration when a rules library reaches Qt Widgets (Qt Gui is allowed: images,
+# rich text and PDF pages are made without a window)
 # through any library it links.
 function(zqx_check_no_widgets target)
   set_property(GLOBAL APPEND PROPERTY ZQX_RULES_LIBRARIES ${target})
@@ -49,7 +50,7 @@ function(zqx_verify_rules_libraries)
         continue()
       endif()
       list(APPEND seen ${current})
-      if(current MATCHES "^Qt6::(Widgets|Gui|PrintSupport|Pdf|PdfWidgets)$" OR current MATCHES "_ui$" OR current STREQUAL "zqx_coreui")
+      if(current MATCHES "^Qt6::(Widgets|PrintSupport|PdfWidgets|WebEngineWidgets)$" OR current MATCHES "_ui$" OR current STREQUAL "zqx_coreui")
         message(FATAL_ERROR "${lib} is a rules library but links ${current}: rules take no windows")
       endif()
       if(TARGET ${current})

@@ -11,6 +11,7 @@
 #include "accounts/ui/ActivityLogReportDialog.h"
 #include "accounts/ui/AccountScreen.h"
 #include "shell/ui/CarrierTools.h"
+#include "correspondence/ui/CorrespondenceWindows.h"
 #include "shell/ui/ScreenOpener.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/MainStatusBar.h"
@@ -178,6 +179,24 @@ static void wireEventHistories(MainWindow &form)
         accounts::ShowUserEventHistory);
 }
 
+// Letters: the account screen's letter and e-mail commands, File > Print and
+// the calendar's desktop appointment.
+void ProgramStartup::wireCorrespondence(MainWindow &form)
+{
+    m_correspondence = std::make_unique<correspondence::ui::CorrespondenceWindows>(*DM, &form);
+    m_correspondence->install();
+    if (QMenu *file = form.menu(QStringLiteral("File1"))) {
+        QMenu *print = m_correspondence->createPrintMenu(file);
+        const QList<QAction *> items = file->actions();
+        const qsizetype phone = items.indexOf(form.menuItem(QStringLiteral("mnu_LogPhoneCall")));
+        file->insertMenu(phone >= 0 && phone + 1 < items.size() ? items.at(phone + 1) : nullptr, print);
+    }
+    if (m_opener) {
+        correspondence::ui::CorrespondenceWindows *letters = m_correspondence.get();
+        m_opener->setAppointmentHandler([letters] { return letters->openAppointment(); });
+    }
+}
+
 void ProgramStartup::createMainForm()
 {
     // The main window runs its own start-up steps and the login while it is
@@ -209,6 +228,7 @@ void ProgramStartup::createMainForm()
         accounts::ViewBuckSlipsCommand(*DM, shell::NormalizedZoomFactor(form->statusBarPanels()->Tag()), form);
     });
     wireEventHistories(*form);
+    wireCorrespondence(*form);
     shell::wireCarrierTools(*DM, *form);
     // Once per database: the terms of the insurance forms are accepted by
     // somebody at the agency before anyone works with them.
@@ -276,6 +296,9 @@ void ProgramStartup::freeMainForm()
         delete Flash;
         Flash = nullptr;
     }
+    if (m_opener)
+        m_opener->setAppointmentHandler({});
+    m_correspondence.reset();
     delete m_mainForm.data();
     setMainWindow(nullptr);
 }

@@ -25,6 +25,9 @@ class SingleInstance;
 // window is, for now, a plain frame with an MDI area; the account screen and
 // the shared grid and list dialogs join it as they are built.
 class MainWindow;
+namespace correspondence::ui {
+class CorrespondenceWindows;
+}
 namespace accounts {
 class ActivityLogHooks;
 }
@@ -72,6 +75,7 @@ public:
 
 private:
     void wireActivityLog(MainWindow &form);
+    void wireCorrespondence(MainWindow &form);
     void bringMainWindowForward();
 
     QStringList m_arguments;
@@ -83,6 +87,7 @@ private:
     std::function<bool()> m_agreementGate;
     QPointer<shell::ScreenOpener> m_opener;
     std::unique_ptr<accounts::ActivityLogHooks> m_activityLogHooks;
+    std::unique_ptr<correspondence::ui::CorrespondenceWindows> m_correspondence;
     LoginRunner m_loginRunner;
 };
 

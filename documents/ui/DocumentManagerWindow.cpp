@@ -96,7 +96,7 @@ DocumentManagerWindow::DocumentManagerWindow(const DocManSession &session, const
     splitter->addWidget(m_viewGroup);
     splitter->addWidget(buildRight());
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 600, 280});
+    splitter->setSizes({290, 640, 300});
     setCentralWidget(splitter);
     buildStatusBar();
 
@@ -335,7 +335,9 @@ QWidget *DocumentManagerWindow::buildLeft()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->verticalHeader()->setFixedWidth(16);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    m_leftGroup->setMinimumWidth(260);
     connect(m_grid, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) { onCurrentRowChanged(row, previous); });
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
@@ -436,6 +438,8 @@ void DocumentManagerWindow::buildStatusBar()
     m_pane1->setObjectName(QStringLiteral("RzStatusPane1"));
     m_pane2 = new QLabel;
     m_pane2->setObjectName(QStringLiteral("RzStatusPane2"));
+    m_pane1->setMinimumWidth(150);
+    m_pane2->setMinimumWidth(130);
     m_pane3 = new QLabel;
     m_pane3->setObjectName(QStringLiteral("RzStatusPane3"));
     m_progress = new QProgressBar;

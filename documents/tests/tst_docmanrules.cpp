@@ -6,6 +6,9 @@
 #include "documents/DocManFileNames.h"
 #include "documents/DocManSession.h"
 #include "documents/DocumentAdding.h"
+#include "documents/DocumentManagerServices.h"
+#include "ArgEcho.h"
+#include "core/app/AppPaths.h"
 #include "documents/DocumentIndex.h"
 #include "documents/DocumentOutput.h"
 #include "documents/DocumentProperties.h"
@@ -441,6 +444,32 @@ private Q_SLOTS:
         const auto rows = DocumentProperties(dir.filePath("doc.PDF"));
         QVERIFY(rows.contains(qMakePair(QStringLiteral("Name"), QStringLiteral("doc.PDF"))));
         QVERIFY2(rows.contains(qMakePair(name, value)), qPrintable(name));
+    }
+
+    void mainProgramStartsTheDocumentManager()
+    {
+        QTemporaryDir programDir;
+        QVERIFY(QFile::link(test::ArgEcho::program(), programDir.filePath("ZQXIMG")));
+        paths::setProgramDir(programDir.path() + QLatin1Char('/'));
+        test::ArgEcho echo(programDir.filePath("record.json"));
+        DocumentManagerRequest request;
+        request.dataPath = "/srv/ZQX3DATA.FDB";
+        request.accountKey = " 1234 ";
+        request.accountName = "Ann \"Red\" Baker\tJr";
+        request.alias = "";
+        request.host = "srv1";
+        request.userCode = "ANN";
+        DocumentManagerLauncher launcher;
+        QCOMPARE(launcher.openAccountDocuments(request), ServiceResult::Done);
+        const QStringList args = echo.waitForArgs();
+        paths::setProgramDir({});
+        QCOMPARE(args, (QStringList{"/srv/ZQX3DATA.FDB", "1234", QString::fromUtf8("Ann \u201cRed\u201d Baker Jr"), "V3",
+                                    " ", "srv1", "ANN"}));
+        // What the document manager reads back from it.
+        const DocManLaunch launch = ReadDocManCommandLine(args);
+        QCOMPARE(int(launch.outcome), int(DocManLaunch::Accepted));
+        QCOMPARE(launch.accountKey, QStringLiteral("1234"));
+        QCOMPARE(launch.userCode, QStringLiteral("ANN"));
     }
 
     void jpgHasOnlyFileProperties()

@@ -38,3 +38,21 @@ DocumentManagerServices &documentManagerServices();
 void setDocumentManagerServices(DocumentManagerServices *services);
 
 } // namespace zqx
+
+namespace zqx::documents {
+
+// The arguments the main program hands the document manager, each cleaned
+// as the reader expects: trimmed, control characters as blanks, double
+// quotes as typographic quotes (opening and closing in turn), an empty value
+// as one blank. They travel as an argument list, never as command text.
+QStringList DocumentManagerArguments(const DocumentManagerRequest &request);
+
+// Starts ZQXIMG from the program folder as a companion of this instance
+// (ended with the main program), without waiting for it.
+class DocumentManagerLauncher : public DocumentManagerServices
+{
+public:
+    ServiceResult openAccountDocuments(const DocumentManagerRequest &request) override;
+};
+
+} // namespace zqx::documents

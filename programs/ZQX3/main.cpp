@@ -6,6 +6,7 @@
 #include "core/app/MessageService.h"
 #include "core/app/Registry.h"
 #include "core/app/TraceLog.h"
+#include "documents/DocumentManagerServices.h"
 #include "core/ui/TaskDialog.h"
 #include "platform/InputIdleTracker.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char **argv)
     // The administrator pass of every connection brings the schema up to date.
     zqx::installSchemaUpgrade();
 
+    zqx::documents::DocumentManagerLauncher documentManager;
+    zqx::setDocumentManagerServices(&documentManager);
     int code = 1;
     {
         zqx::ProgramStartup startup(QCoreApplication::arguments().mid(1));
@@ -48,6 +51,7 @@ int main(int argc, char **argv)
         startup.finish();
     }
     zqx::platform::InputIdleTracker::uninstall();
+    zqx::setDocumentManagerServices(nullptr);
     zqx::setMessageService(nullptr);
     return code;
 }

@@ -12,9 +12,11 @@
 
 #include "core/app/AuditLog.h"
 #include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
 #include "core/app/Registry.h"
 #include "core/app/SessionState.h"
 #include "core/app/TraceLog.h"
+#include "documents/DocumentManagerServices.h"
 
 #include <QAction>
 #include <QCursor>
@@ -70,6 +72,22 @@ ShellParts attachShell(MainWindow &form)
         status->setPanelText(MainStatusBar::ZoomPanel, QStringLiteral("Zoom: %1%").arg(status->Tag()));
         opener->ZoomForms(status->Tag(), old);
         SaveZoomFactor(status->Tag());
+    });
+
+    // "Doc-Man" (ribbon and account screen): the documents of the current account.
+    form.setActionHandler(QStringLiteral("Action_DocMan"), [] {
+        if (!DM)
+            return;
+        DocumentManagerRequest request;
+        request.dataPath = Session.DataPath;
+        request.accountKey = DM->qHousehold->field(QStringLiteral("PK_ID")).asString();
+        request.accountName = (DM->qHousehold->field(QStringLiteral("FIRSTNAME")).asString() + QLatin1Char(' ')
+                               + DM->qHousehold->field(QStringLiteral("LASTNAME")).asString())
+                                  .trimmed();
+        request.alias = Session.DBAlias;
+        request.host = Session.DBHost;
+        request.userCode = grUser.ProducerCode;
+        documentManagerServices().openAccountDocuments(request);
     });
 
     parts.wallpaper = new Wallpaper(form.mdiArea());

@@ -3,8 +3,13 @@
 #include "backup/BackupArchive.h"
 #include "backup/RestoreRun.h"
 
+#include "core/db/DatabaseConnection.h"
+#include "core/db/FirebirdDatabaseFile.h"
+
 #include <QSqlError>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace zqx;
 using zqx::test::ScratchAgency;
@@ -202,6 +207,81 @@ private Q_SLOTS:
         QVERIFY2(done.databaseReplaced, qPrintable(done.log + done.message));
         QVERIFY(b.a.reopen());
         QCOMPARE(b.a.tableChecksum(), b.rows);
+    }
+
+    // The same on the Firebird server with three programs attached (the main
+    // program, the document manager, the forms program).
+    void usersStillConnectedToTheServer()
+    {
+        const QString host = qEnvironmentVariable("ZQX_TEST_FB_HOST");
+        if (host.isEmpty())
+            QSKIP("no test server (scripts/test starts one)");
+        QFile pw(qEnvironmentVariable("ZQX_TEST_FB_PASSWORD_FILE"));
+        QVERIFY(pw.open(QIODevice::ReadOnly));
+        const FirebirdLogin admin{host, qEnvironmentVariable("ZQX_TEST_FB_PORT"), QStringLiteral("SYSDBA"),
+                                  QString::fromUtf8(pw.readAll()).trimmed()};
+        const QString folder = qEnvironmentVariable("ZQX_TEST_FB_DATA") + QStringLiteral("/restore-%1/Data").arg(::getpid());
+        QDir(QFileInfo(folder).absolutePath()).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/ZQX3DATA.FDB");
+        QString error;
+        QVERIFY2(FirebirdDatabaseFile::create(firebirdLocation(admin, file), admin.user, admin.password, &error),
+                 qPrintable(error));
+        auto open = [&](const QString &name) {
+            QSqlDatabase db = addFirebirdConnection(name);
+            return openFirebird(db, file, admin.host, admin.port, admin.user, admin.password);
+        };
+        QVERIFY(open(QStringLiteral("setup")));
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("setup")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE SAMPLE (ID INTEGER)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO SAMPLE SELECT FIRST 50 1 FROM RDB$FIELDS")));
+        }
+        QSqlDatabase::database(QStringLiteral("setup"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+
+        BackupSettings settings;
+        QTemporaryDir destination;
+        settings.destination = destination.path();
+        const BackupOutcome backup = BackupRun(BackupTarget{admin, file, QString()}, settings, true).run();
+        QVERIFY2(backup.success, qPrintable(backup.log));
+
+        const QStringList programs{QStringLiteral("ZQX3"), QStringLiteral("ZQXIMG"), QStringLiteral("ZQXAcord")};
+        for (const QString &p : programs)
+            QVERIFY(open(p));
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("ZQX3")));
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM SAMPLE")));
+        }
+        RestoreRequest request;
+        request.archive = backup.archive;
+        request.destination = QFileInfo(folder).absolutePath();
+        request.databaseFile = file;
+        request.admin = admin;
+        const RestoreOutcome refused = RestoreRun(request).run();
+        QVERIFY(refused.refused);
+        QCOMPARE(refused.message, RestoreRun::usersConnectedText(3));
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/ZQXBackup.FBK.restoring")));
+        for (const QString &p : programs) {
+            QSqlQuery q(QSqlDatabase::database(p));
+            QVERIFY2(q.exec(QStringLiteral("SELECT COUNT(*) FROM SAMPLE")) && q.next(), qPrintable(p));
+            QCOMPARE(q.value(0).toInt(), 0);
+        }
+        for (const QString &p : programs) {
+            QSqlDatabase::database(p, false).close();
+            QSqlDatabase::removeDatabase(p);
+        }
+        const RestoreOutcome done = RestoreRun(request).run();
+        QVERIFY2(done.databaseReplaced, qPrintable(done.log + done.message));
+        QVERIFY(open(QStringLiteral("after")));
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("after")));
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM SAMPLE")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 50);
+        }
+        QSqlDatabase::database(QStringLiteral("after"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("after"));
+        QDir(QFileInfo(folder).absolutePath()).removeRecursively();
     }
 
     // The restore ends before the exchange: the old database is there and opens.

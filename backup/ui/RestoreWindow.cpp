@@ -97,6 +97,7 @@ RestoreWindow::RestoreWindow(FirebirdLogin admin, QString databaseFile, QString 
                                 QStringLiteral("Method"), QStringLiteral("Path")});
     entryList->setRootIsDecorated(false);
     entryList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    entryList->header()->setSortIndicator(-1, Qt::AscendingOrder); // "No Sort" until a column is chosen
     entryList->setSortingEnabled(true);
     infoLog = new QPlainTextEdit(central);
     infoLog->setReadOnly(true);

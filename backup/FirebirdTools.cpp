@@ -55,10 +55,13 @@ QString ToolResult::failureText(const QString &tool) const
         return QStringLiteral("%1 could not be started.").arg(tool);
     if (crashed)
         return QStringLiteral("%1 was ended before it finished.").arg(tool);
-    QString last;
+    // The engine's reason comes a few lines before gbak's closing line.
+    QStringList tail;
     const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (int i = lines.size() - 1; i >= 0 && last.isEmpty(); --i)
-        last = lines.at(i).trimmed();
+    for (int i = lines.size() - 1; i >= 0 && tail.size() < 3; --i)
+        if (!lines.at(i).trimmed().isEmpty())
+            tail.prepend(lines.at(i).trimmed());
+    const QString last = tail.join(QStringLiteral(" / "));
     return QStringLiteral("%1 failed (exit code %2)%3").arg(tool).arg(exitCode).arg(last.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + last);
 }
 

@@ -79,6 +79,8 @@ QString RestoreRun::replaceDatabase(const QString &stagedBackup)
     const QString live = m_request.databaseFile;
     const QString fresh = live + QStringLiteral(".restoring");
     QFile::remove(fresh); // a leftover of a run that was ended
+    if (!QDir().mkpath(QFileInfo(live).absolutePath()))
+        return QStringLiteral("The database folder %1 cannot be created.").arg(QFileInfo(live).absolutePath());
     log(QStringLiteral("Replacing Database."));
     const ToolResult r = FirebirdTools::restore(m_request.admin, stagedBackup, fresh, m_request.verbose,
                                                 [this](const QString &line, qint64) {

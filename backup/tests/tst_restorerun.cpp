@@ -163,6 +163,25 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/zqx-hostile-absolute-x")));
     }
 
+    // A computer that has no database folder yet (a new server): the
+    // database is restored into a folder made for it.
+    void restoreWhereNoDatabaseIsYet()
+    {
+        BackedUp b;
+        QVERIFY(b.make());
+        QTemporaryDir fresh;
+        RestoreRequest r = b.request(b.archive);
+        r.destination = fresh.path();
+        r.databaseFile = fresh.filePath(b.folder() + QStringLiteral("/ZQX3DATA.FDB"));
+        const RestoreOutcome out = RestoreRun(r).run();
+        QVERIFY2(out.databaseReplaced, qPrintable(out.log + out.message));
+        QCOMPARE(b.a.tableChecksum(zqx::test::TestDatabase::open(QStringLiteral("fresh"), r.databaseFile).connectionName()),
+                 b.rows);
+        QSqlDatabase::database(QStringLiteral("fresh"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("fresh"));
+        QVERIFY(QFileInfo::exists(fresh.filePath(b.folder() + QStringLiteral("/DocMan/1154/scan.png"))));
+    }
+
     void oldArchivesWithBackslashesAreRead()
     {
         QTemporaryDir root;

@@ -1,5 +1,7 @@
 #include "ProgramStartup.h"
 
+#include "backup/BackupServices.h"
+
 #include "core/app/ErrorReport.h"
 #include "core/db/SchemaUpgrader.h"
 #include "shell/ui/ZQXApplication.h"
@@ -23,6 +25,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("ZQX3"));
     zqx::TaskDialog messages;
     zqx::setMessageService(&messages);
+    // The backup and restore commands start the companion programs.
+    zqx::BackupPrograms backupPrograms;
+    zqx::setBackupServices(&backupPrograms);
 
     zqx::InitTrace(QStringLiteral("ZQX3.EXE"), [](const QString &caption, const QString &text) {
         QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok);
@@ -52,6 +57,7 @@ int main(int argc, char **argv)
     }
     zqx::platform::InputIdleTracker::uninstall();
     zqx::setDocumentManagerServices(nullptr);
+    zqx::setBackupServices(nullptr);
     zqx::setMessageService(nullptr);
     return code;
 }

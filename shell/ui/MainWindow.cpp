@@ -1,5 +1,8 @@
 #include "shell/ui/MainWindow.h"
 
+#include "backup/BackupRun.h"
+#include "backup/BackupServices.h"
+
 #include "core/data/DataModule.h"
 #include "core/app/AuditLog.h"
 #include "core/data/Dataset.h"
@@ -361,6 +364,25 @@ void MainWindow::buildMenus()
     item(tools, "mnuEnableCallLogHotKey", "Enable Call Log Hot-key (ctrl + Shift + P)", "", true);
     item(tools, "mnuEnableQualityControl", "Enable Quality Control Utilities", "", true);
     item(tools, "CarrieerNameCorrectionGlobal1", "Carrieer Name Correction (Global)");
+    tools->addSeparator();
+    // Backup and restore run as programs of their own, on the database's computer.
+    auto dataCommand = [](bool backup) {
+        if (Session.CloudMode)
+            return;
+        if (!grUser.bDataMaint) {
+            PermissionDenied();
+            return;
+        }
+        if (!BackupRun::isLocalHost(Session.DBHost)) {
+            ZQXShowMessageT(backup ? QStringLiteral("Backups must be done on the host computer.")
+                                   : QStringLiteral("Restores must be done on the host computer."),
+                            QStringLiteral("Important. Can't continue."), QStringLiteral("w"));
+            return;
+        }
+        backup ? backupServices().startBackup() : backupServices().startRestore();
+    };
+    connect(item(tools, "mnuDataBackup", "Backup Your Data"), &QAction::triggered, this, [dataCommand] { dataCommand(true); });
+    connect(item(tools, "mnuDataRestore", "Restore Your Data"), &QAction::triggered, this, [dataCommand] { dataCommand(false); });
 
     topMenu("UserManual1", "   User Manual");
     topMenu("Blog1", "   Blog    ");

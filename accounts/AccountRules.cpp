@@ -436,13 +436,19 @@ void AccountRules::afterScrollTrapped(Dataset &ds)
         ds.post();
     UpdateStatusbarHouseholdCounts(ds);
 
-    // The calendar's task list shows the current user's tasks.
+    // The calendar's task list shows the current user's tasks. It depends on
+    // the user, not on the account: it is restricted (and read again) only
+    // when its condition changes; after that the task writers refresh it.
     Dataset &sched = *m_dm.qSchedPending;
-    const bool wasOpen = sched.isActive();
-    sched.setSql(QStringLiteral("SELECT * FROM PENDING WHERE PNAME = :PNAME ORDER BY DUE_DATE, DUE_TIME"));
-    sched.setParam(QStringLiteral("PNAME"), grUser.ProducerName);
-    if (wasOpen)
-        sched.open();
+    const QString schedSql = QStringLiteral("SELECT * FROM PENDING WHERE PNAME = :PNAME ORDER BY DUE_DATE, DUE_TIME");
+    const QVariant user(grUser.ProducerName);
+    if (sched.sql() != schedSql || sched.param(QStringLiteral("PNAME")) != user) {
+        const bool wasOpen = sched.isActive();
+        sched.setSql(schedSql);
+        sched.setParam(QStringLiteral("PNAME"), user);
+        if (wasOpen)
+            sched.open();
+    }
 
     const qint64 account = accountKeyOf(ds);
     RegisterActiveAccount(QString::number(account));

@@ -2,6 +2,7 @@
 
 #include "core/data/Dataset.h"
 #include "core/app/Errors.h"
+#include "core/db/SchemaSteps.h"
 #include "accounts/MemberRules.h"
 #include "core/app/Utils.h"
 
@@ -128,24 +129,39 @@ bool AccountSearch::IsPhoneLengthValid(const QString &digits)
 
 QList<PhoneHit> AccountSearch::byPhone(const QString &digits) const
 {
+    // Phones are stored as typed ("(608) 957-4375"), so the typed digits are
+    // compared with the stored number's digits, read backwards: a number with
+    // or without its area code is then a prefix, which the phone indexes of
+    // the upgrade answer without reading every account.
     struct Step
     {
-        const char *sql;
-        PhoneColumn column;
+        const char *select;
+        const char *table;
+        const char *column;
+        PhoneColumn kind;
     };
     static const Step steps[] = {
-        {"SELECT PK_ID, '' FROM HOUSEHOLD WHERE PHONE CONTAINING ?", PhoneColumn::Main},
-        {"SELECT PK_ID, '' FROM HOUSEHOLD WHERE OTHERPHONE CONTAINING ?", PhoneColumn::Other},
-        {"SELECT FK_ID, FIRSTNAME || ' ' || LASTNAME AS NAME FROM FAMILYMEMBERS WHERE WORKPHONE CONTAINING ?",
+        {"SELECT PK_ID, '' FROM HOUSEHOLD", "HOUSEHOLD", "PHONE", PhoneColumn::Main},
+        {"SELECT PK_ID, '' FROM HOUSEHOLD", "HOUSEHOLD", "OTHERPHONE", PhoneColumn::Other},
+        {"SELECT FK_ID, FIRSTNAME || ' ' || LASTNAME AS NAME FROM FAMILYMEMBERS", "FAMILYMEMBERS", "WORKPHONE",
          PhoneColumn::Work},
-        {"SELECT FK_ID, FIRSTNAME || ' ' || LASTNAME AS NAME FROM FAMILYMEMBERS WHERE CELLPHONE CONTAINING ?",
+        {"SELECT FK_ID, FIRSTNAME || ' ' || LASTNAME AS NAME FROM FAMILYMEMBERS", "FAMILYMEMBERS", "CELLPHONE",
          PhoneColumn::Cell},
     };
+    QString wanted;
+    for (QChar c : digits)
+        if (c.isDigit())
+            wanted.prepend(c);
     QList<PhoneHit> hits;
+    if (wanted.isEmpty())
+        return hits;
     for (const Step &step : steps) {
-        QSqlQuery q = run(m_connection, QString::fromLatin1(step.sql), {digits});
+        const QString sql = QString::fromLatin1(step.select) + QStringLiteral(" WHERE ")
+                            + schema_steps::reversedPhoneDigitsExpression(QString::fromLatin1(step.column))
+                            + QStringLiteral(" STARTING WITH ?");
+        QSqlQuery q = run(m_connection, sql, {wanted});
         while (q.next())
-            hits.append(PhoneHit{q.value(0).toLongLong(), step.column, q.value(1).toString()});
+            hits.append(PhoneHit{q.value(0).toLongLong(), step.kind, q.value(1).toString()});
         if (!hits.isEmpty())
             break;
     }

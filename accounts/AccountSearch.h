@@ -54,7 +54,8 @@ public:
     // Policies with exactly this number (trimmed) whose status is A, I or P.
     QList<AccountHit> byPolicyNumber(const QString &text) const;
     QList<AccountHit> byMonthlyPayNumber(const QString &text) const;
-    // The digits of PhoneDigits; main, other, work, cell phone in turn.
+    // The digits of PhoneDigits; main, other, work, cell phone in turn. A
+    // stored number matches when it ends with the digits, however it was typed.
     QList<PhoneHit> byPhone(const QString &digits) const;
     // Personal autos first, then commercial scheduled vehicles.
     QList<VinHit> byVin(const QString &text) const;

@@ -4,6 +4,7 @@
 #include "core/db/DatabaseConnection.h"
 #include "core/data/Dataset.h"
 #include "core/data/DatasetError.h"
+#include "core/db/ParsedSql.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -128,6 +129,97 @@ Sample runFloor(const QString &connection, const QString &sql)
     return s;
 }
 
+// The account's details the program's start opens (the datasets read on
+// demand stay closed until a screen shows them): what a move of the account
+// list reads with the account screen shown.
+const char *const kStartDetails[] = {
+    "qMembers", "qPolSum", "qAuto", "qVeh", "qAFee", "qBoat", "qBFee", "qComm", "qCFee", "qEquake", "qEqFee",
+    "qFire", "qFFee", "qFlood", "qFldFee", "qHealth", "qHlthFee", "qLife", "qLFee", "qSurp", "qSFee", "qUmb",
+    "qUFee", "qWC", "qWFee", "qPending", "qAend", "qFend", "qBend", "qWC_CL", "qCend", "qCondo", "qCveh",
+    "qCequip", "qCLoc", "qSPP", "qBldInfo", "qClaims", "qLUMemb", "qPremFin", "qPremFinPols", "qFin", "qFinFee",
+    "qCDrv", "qAHoldr", "qBHoldr", "qCHoldr", "qFHoldr", "qUHoldr", "qWHoldr", "qActLogShortList", "qEmailFiles",
+    "qSchedPending"};
+constexpr int kDetailMoves = 50;
+
+QList<Dataset *> openStartDetails(DataModule &dm)
+{
+    QList<Dataset *> opened;
+    for (const char *name : kStartDetails) {
+        Dataset *ds = dm.dataset(QString::fromLatin1(name));
+        if (!ds || ds->openWhileUsed())
+            continue;
+        if (!ds->isActive())
+            ds->open();
+        opened << ds;
+    }
+    return opened;
+}
+
+// The floor of a move: the list's next row and, for each detail the move
+// reads, its statement prepared once and run again with the new account's key,
+// every row read.
+struct DetailFloor
+{
+    std::vector<std::unique_ptr<QSqlQuery>> queries;
+
+    DetailFloor(const QString &connection, const QList<Dataset *> &details, Dataset &account)
+    {
+        for (Dataset *ds : details) {
+            if (ds->master() != &account)
+                continue;
+            const ParsedSql parsed = ParsedSql::parse(ds->sql());
+            if (parsed.parameterNames != QStringList{QStringLiteral("PK_ID")})
+                continue;
+            auto q = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false));
+            q->setForwardOnly(true);
+            q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (q->prepare(parsed.positionalSql))
+                queries.push_back(std::move(q));
+        }
+    }
+    std::vector<int> columns; // asked of the driver once: record() reads the catalogue
+
+    void read(const QVariant &key)
+    {
+        if (columns.size() != queries.size())
+            columns.assign(queries.size(), -1);
+        for (size_t i = 0; i < queries.size(); ++i) {
+            QSqlQuery &q = *queries[i];
+            q.bindValue(0, key);
+            if (q.exec()) {
+                if (columns[i] < 0)
+                    columns[i] = q.record().count();
+                while (q.next())
+                    for (int c = 0; c < columns[i]; ++c)
+                        q.value(c).toString();
+            }
+            q.finish();
+        }
+    }
+};
+
+// The list's keys and last names at 1, 50 and 99 % of the list.
+struct Positions
+{
+    QList<QVariant> keys;
+    QList<QString> names;
+};
+
+Positions positionsOf(const QString &connection, const QString &sql)
+{
+    Positions p;
+    QList<QPair<QVariant, QString>> rows;
+    auto q = floorQuery(connection, QStringLiteral("SELECT PK_ID, LASTNAME FROM (%1)").arg(sql));
+    while (q->next())
+        rows.append({q->value(0), q->value(1).toString()});
+    for (int percent : {1, 50, 99}) {
+        const int at = int(qint64(rows.size() - 1) * percent / 100);
+        p.keys << (rows.isEmpty() ? QVariant() : rows.at(at).first);
+        p.names << (rows.isEmpty() ? QString() : rows.at(at).second);
+    }
+    return p;
+}
+
 // VmRSS and VmHWM of this process, in KiB.
 QPair<qint64, qint64> ownMemory()
 {
@@ -177,11 +269,100 @@ QList<Figure> AccountDatasetBench::timings(const QString &connectionName, int re
         moves << d.moves;
         movesF << f.moves;
     }
-    return {
+    QList<Figure> figures{
         {QStringLiteral("dataset.open_first_row"), QStringLiteral("ms"), median(open), median(openF), {}},
         {QStringLiteral("dataset.last_row"), QStringLiteral("ms"), median(last), median(lastF), {}},
+        // The account list alone, no detail open.
         {QStringLiteral("dataset.moves_1000"), QStringLiteral("ms"), median(moves), median(movesF), {}},
     };
+    figures << accountTimings(dm, connectionName, repeat);
+    return figures;
+}
+
+QList<Figure> AccountDatasetBench::accountTimings(DataModule &dm, const QString &connectionName, int repeat)
+{
+    Dataset &account = *dm.qHousehold;
+    const QString sql = account.sql();
+    const Positions at = positionsOf(connectionName, sql);
+    QList<Figure> figures;
+
+    // Next account with the details the start opens following it.
+    {
+        account.open();
+        const QList<Dataset *> details = openStartDetails(dm);
+        DetailFloor floor(connectionName, details, account);
+        auto list = floorQuery(connectionName, sql);
+        list->next();
+        QList<double> move, moveF;
+        for (int i = 0; i < kDetailMoves * qMax(1, repeat) && !account.eof(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            account.next();
+            showCurrentRow(account);
+            for (Dataset *ds : details)
+                if (ds->isActive() && !ds->isEmpty())
+                    showCurrentRow(*ds);
+            move << msSince(t);
+            t.restart();
+            if (list->next()) {
+                showCurrentRow(*list);
+                floor.read(list->value(0));
+            }
+            moveF << msSince(t);
+        }
+        for (Dataset *ds : details)
+            ds->close();
+        account.close();
+        figures << Figure{QStringLiteral("account.next_with_details"), QStringLiteral("ms"), median(move),
+                          median(moveF), {}};
+    }
+
+    // Opening an account by key, and F4 by last name, on a freshly opened list.
+    QSqlQuery byKey(QSqlDatabase::database(connectionName, false));
+    byKey.setForwardOnly(true);
+    byKey.prepare(QStringLiteral("SELECT * FROM (%1) L WHERE L.PK_ID = ?").arg(sql));
+    QSqlQuery byName(QSqlDatabase::database(connectionName, false));
+    byName.setForwardOnly(true);
+    byName.prepare(QStringLiteral("SELECT FIRST 1 H.* FROM HOUSEHOLD H WHERE H.LASTNAME STARTING WITH ? "
+                                  "AND H.STATUS IN ('A', 'I', 'P') ORDER BY H.LASTNAME, H.FIRSTNAME, H.ENTITYNAME"));
+    const int percents[] = {1, 50, 99};
+    for (int k = 0; k < 3; ++k) {
+        QList<double> key, keyF, name, nameF;
+        for (int i = 0; i < qMax(1, repeat); ++i) {
+            account.close();
+            account.open();
+            QElapsedTimer t;
+            t.start();
+            account.locate(QStringLiteral("PK_ID"), at.keys[k]);
+            showCurrentRow(account);
+            key << msSince(t);
+            t.restart();
+            byKey.bindValue(0, at.keys[k]);
+            if (byKey.exec() && byKey.next())
+                showCurrentRow(byKey);
+            byKey.finish();
+            keyF << msSince(t);
+
+            account.close();
+            account.open();
+            t.restart();
+            account.locate(QStringLiteral("LASTNAME"), at.names[k], Dataset::CaseInsensitive | Dataset::PartialKey);
+            showCurrentRow(account);
+            name << msSince(t);
+            t.restart();
+            byName.bindValue(0, at.names[k]);
+            if (byName.exec() && byName.next())
+                showCurrentRow(byName);
+            byName.finish();
+            nameF << msSince(t);
+        }
+        figures << Figure{QStringLiteral("account.open_by_key_%1").arg(percents[k]), QStringLiteral("ms"),
+                          median(key), median(keyF), {}};
+        figures << Figure{QStringLiteral("account.f4_last_name_%1").arg(percents[k]), QStringLiteral("ms"),
+                          median(name), median(nameF), {}};
+    }
+    account.close();
+    return figures;
 }
 
 int AccountDatasetBench::memoryChild(const QString &what, const QString &database)

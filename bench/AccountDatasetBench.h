@@ -4,6 +4,10 @@
 #include <QList>
 #include <QString>
 
+namespace zqx {
+class DataModule;
+}
+
 namespace zqx::bench {
 
 // The data module's account dataset qHousehold against the same SELECT run on
@@ -15,6 +19,12 @@ public:
     // Timings on the open connection `connectionName`; medians of `repeat` runs
     // after one warm-up.
     static QList<Figure> timings(const QString &connectionName, int repeat);
+
+    // What a user feels on the account list, each beside the same reads on
+    // plain queries: the next account with the details the start opens (per
+    // move), and opening an account by key and F4 by last name at 1, 50 and
+    // 99 % of the list on a freshly opened list.
+    static QList<Figure> accountTimings(DataModule &dm, const QString &connectionName, int repeat);
 
     // Starts this program again as a child (--memory-child) for the dataset and
     // for the floor, each opening `database` on its own, and reads their memory.

@@ -1,6 +1,7 @@
 #include "AccountsFixture.h"
 #include "TestRegistry.h"
 #include "accounts/AccountSearch.h"
+#include "core/db/SchemaUpgrader.h"
 
 #include <QtTest>
 
@@ -126,6 +127,54 @@ private Q_SLOTS:
         QCOMPARE(hits.first().key, account);
         QCOMPARE(int(hits.first().column), column);
         QCOMPARE(hits.first().name, name);
+    }
+
+    // Numbers are stored as typed; a number typed in any of the usual forms
+    // finds the account, with or without its area code, whichever form it was
+    // stored in.
+    void phoneFoundHoweverTypedAndStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        const QStringList forms{"6089574375", "608-957-4375", "(608) 957-4375"};
+        for (const QString &stored : forms)
+            for (const QString &typed : forms)
+                QTest::addRow("stored %s, typed %s", qPrintable(stored), qPrintable(typed)) << stored << typed;
+        QTest::newRow("stored with dots, typed without area code") << "608.957.4375" << "957-4375";
+        QTest::newRow("stored with a country code") << "+1 608 957 4375" << "(608) 957-4375";
+    }
+    void phoneFoundHoweverTypedAndStored()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        AccountsFixture f;
+        QVERIFY2(f.db.isOpen(), qPrintable(f.db.lastError()));
+        // The upgrade's phone indexes are in place, as in an agency's database.
+        QSqlDatabase connection = f.db.database();
+        ModifyDatabaseIfNeeded(connection);
+        QVERIFY2(f.db.exec(QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME, PHONE) "
+                                          "VALUES (60, 'A', 'Main', '%1')").arg(stored)),
+                 qPrintable(f.db.lastError()));
+        QVERIFY2(f.db.exec(QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME, PHONE) "
+                                          "VALUES (61, 'A', 'Near', '608-957-4376')")),
+                 qPrintable(f.db.lastError()));
+        QVERIFY2(f.db.exec(QStringLiteral("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME, CELLPHONE) "
+                                          "VALUES (62, 61, 'Cal', 'Cell', '%1')").arg(stored)),
+                 qPrintable(f.db.lastError()));
+        const QString digits = AccountSearch::PhoneDigits(typed);
+        QVERIFY(AccountSearch::IsPhoneLengthValid(digits));
+        const auto hits = AccountSearch(f.db.connectionName()).byPhone(digits);
+        QCOMPARE(hits.size(), 1); // the main phone answers first; the near number is no match
+        QCOMPARE(hits.first().key, qint64(60));
+        QCOMPARE(int(hits.first().column), int(PhoneColumn::Main));
+
+        // A member's cell phone in the same form is found when no account's is.
+        QVERIFY(f.db.exec(QStringLiteral("UPDATE HOUSEHOLD SET PHONE = NULL WHERE PK_ID = 60")));
+        const auto cell = AccountSearch(f.db.connectionName()).byPhone(digits);
+        QCOMPARE(cell.size(), 1);
+        QCOMPARE(cell.first().key, qint64(61));
+        QCOMPARE(int(cell.first().column), int(PhoneColumn::Cell));
+        QCOMPARE(cell.first().name, QStringLiteral("Cal Cell"));
     }
 
     void phoneDigitCount_data()

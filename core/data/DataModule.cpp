@@ -99,6 +99,12 @@ void DataModule::buildDatasets()
             ->setMaster(this->*def.master, linkPart(parts, 0, "PK_ID"), linkPart(parts, 1, "PK_ID"),
                         linkPart(parts, 2, "FK_ID"));
     }
+    // The policy lines, their building information and every dataset under
+    // them (vehicles, endorsements, fees, holders, remarks; and any made
+    // later as their detail) are read only while a policy screen shows them,
+    // not on every move of the account list.
+    for (Dataset *ds : {qAuto, qFire, qBoat, qComm, qEquake, qHealth, qLife, qSurp, qUmb, qFlood, qWC, qFin, qBldInfo})
+        ds->setOpenWhileUsed(true);
 }
 
 Dataset *DataModule::dataset(const QString &name) const

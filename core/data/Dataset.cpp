@@ -190,8 +190,11 @@ void Dataset::setMaster(Dataset *master, const QString &masterField, const QStri
             throw DatasetError(QStringLiteral("%1 cannot be a detail of itself.").arg(label()));
     m_master = master;
     m_link = Link{masterField.toUpper(), param.toUpper(), linkField.toUpper()};
-    if (master)
+    if (master) {
         master->m_details.append(this);
+        if (master->m_openWhileUsed)
+            setOpenWhileUsed(true);
+    }
 }
 
 void Dataset::addCalculatedField(const QString &name, DatasetField::Kind kind, int size)

@@ -94,6 +94,16 @@ public:
     void setMaster(Dataset *master, const QString &masterField = QStringLiteral("PK_ID"),
                    const QString &param = QStringLiteral("PK_ID"), const QString &linkField = QStringLiteral("FK_ID"));
     Dataset *master() const { return m_master; }
+    // A detail opened on demand is open only while something shown uses it
+    // (a screen, tab or grid holding a DatasetUse, or bound grids and
+    // controls observing it): the first use opens it on its master's current
+    // row, it follows its master only while used, and a move of the master
+    // closes it once nothing uses it. Code may still open
+    // it for a moment (it then holds the rows of the master's row at that
+    // time). Details made later of such a dataset are opened on demand too.
+    void setOpenWhileUsed(bool onDemand);
+    bool openWhileUsed() const { return m_openWhileUsed; }
+    int useCount() const { return m_useCount; }
     // A field whose value the calc-fields handler computes for each row read.
     void addCalculatedField(const QString &name, DatasetField::Kind kind, int size = 0);
     void setReadOnly(bool readOnly);
@@ -172,6 +182,9 @@ public:
 
 private:
     friend class DatasetField;
+    friend class DatasetUse;
+    void acquireUse();
+    void releaseUse();
     struct Link
     {
         QString masterField;
@@ -279,6 +292,8 @@ private:
     bool m_quietFetch = false;     // rows read while opening are announced by the reset
     bool m_resetAnnounced = false; // a detail's reopening has told its observers already
     bool m_closedWithMaster = false;
+    bool m_openWhileUsed = false;
+    int m_useCount = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)

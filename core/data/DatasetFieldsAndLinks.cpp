@@ -186,7 +186,18 @@ void Dataset::detailsFollow(bool force)
 
 void Dataset::followMaster(bool force)
 {
-    if (!m_master || (!isActive() && !m_closedWithMaster))
+    // A screen in use holds a use or has its grids and controls bound (they
+    // observe the dataset as long as the screen exists).
+    const bool wanted = m_openWhileUsed && (m_useCount > 0 || !m_observers.isEmpty());
+    if (m_master && m_openWhileUsed && !wanted) {
+        // Nothing shown reads it: no statement runs for it until a use
+        // opens it again on the master's row of that time.
+        m_closedWithMaster = false;
+        if (isActive())
+            close();
+        return;
+    }
+    if (!m_master || (!isActive() && !m_closedWithMaster && !wanted))
         return;
     if (!m_master->isActive()) {
         if (isActive()) {
@@ -218,6 +229,35 @@ void Dataset::followMaster(bool force)
         endAnnouncedReset();
         throw;
     }
+}
+
+void Dataset::setOpenWhileUsed(bool onDemand)
+{
+    m_openWhileUsed = onDemand;
+    if (onDemand)
+        for (Dataset *detail : std::as_const(m_details))
+            detail->setOpenWhileUsed(true);
+}
+
+void Dataset::acquireUse()
+{
+    ++m_useCount;
+    if (m_useCount == 1 && m_openWhileUsed && !isActive() && (!m_master || m_master->isActive())) {
+        try {
+            open();
+        } catch (...) {
+            --m_useCount;
+            throw;
+        }
+    }
+}
+
+void Dataset::releaseUse()
+{
+    // The rows stay until the master moves, so a screen shown again at once
+    // (a tab switched back) costs nothing.
+    if (m_useCount > 0)
+        --m_useCount;
 }
 
 void Dataset::fire(const DatasetEvents::Handler &handler)

@@ -57,6 +57,17 @@ void RecreatePolSumView(SchemaUpgrader &u, const QString &key);
 QString policySummaryViewSql();
 QString carrierReportViewSql();
 
+// Indexes of the searches (SchemaStepsIndexes.cpp).
+void AddPendingUserIndex(SchemaUpgrader &u, const QString &key);
+void AddPhoneDigitIndexes(SchemaUpgrader &u, const QString &key);
+void AddMemberAgeWindow(SchemaUpgrader &u, const QString &key);
+// The login's refresh of the members' ages, as the step above makes it.
+QString memberAgeProcedureSql();
+// The digits of a phone column as typed, and the same reversed: the phone
+// search compares with the second, which the phone indexes hold.
+QString phoneDigitsExpression(const QString &column);
+QString reversedPhoneDigitsExpression(const QString &column);
+
 // Checks after the list, keyed by what the catalogue shows (no key written):
 // the session rows' login time comes from the server, and the users' password
 // column holds the salted hash.

@@ -278,6 +278,9 @@ const QList<SchemaUpgrader::Step> &SchemaUpgrader::steps()
         {37, "ExpandCommCovg", "RecreatePolSumView", RecreatePolSumView, nullptr},
         {38, "UserSessionID", "UpgradeUserSessionsAddSessionID", UpgradeUserSessionsAddSessionID,
          "Calling UpgradeUserSessionsAddSessionID"},
+        {39, "PendingUserIndex", "AddPendingUserIndex", AddPendingUserIndex, nullptr},
+        {40, "PhoneDigitIndexes", "AddPhoneDigitIndexes", AddPhoneDigitIndexes, nullptr},
+        {41, "MemberAgeWindow", "AddMemberAgeWindow", AddMemberAgeWindow, nullptr},
     };
     return list;
 }

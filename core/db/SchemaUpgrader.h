@@ -103,7 +103,7 @@ public:
 
     explicit SchemaUpgrader(QSqlDatabase db);
 
-    // The 38 steps in their order.
+    // The steps in their order.
     static const QList<Step> &steps();
 
     // Runs the list (ModifyDatabaseIfNeeded's body). True when every step ran

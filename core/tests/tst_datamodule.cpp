@@ -6,6 +6,7 @@
 #include "core/data/DataModule.h"
 #include "core/data/DataModuleDatasets.h"
 #include "core/data/Dataset.h"
+#include "core/data/DatasetUse.h"
 #include "core/app/Errors.h"
 #include "core/app/Registry.h"
 #include "core/app/Symcript.h"
@@ -149,8 +150,9 @@ private Q_SLOTS:
         DataModule dm(db.connectionName());
         dm.qHousehold->open();
         dm.qMembers->open();
-        dm.qAuto->open();
-        dm.qVeh->open();
+        // The policies are read while a screen shows them, as the auto screen does.
+        const DatasetUse autosShown(dm.qAuto);
+        const DatasetUse vehiclesShown(dm.qVeh);
 
         // Hidden accounts stay out; the order ignores letter case.
         QCOMPARE(column(*dm.qHousehold, "LASTNAME"), QStringList({"adams", "Baker"}));

@@ -2,6 +2,8 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "core/data/Dataset.h"
+#include "core/data/DatasetUse.h"
+#include "core/data/DatasetObserver.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -121,6 +123,62 @@ private Q_SLOTS:
         chain.household.open();
         QVERIFY(chain.autos.isActive() && chain.vehicles.isActive());
         QCOMPARE(column(chain.vehicles, "VEHMAKE"), (QStringList{"Ford", "Kia", "Audi"}));
+    }
+
+    // A detail read on demand runs its statement only while something uses
+    // it: a use opens it on the master's row, it follows while used, and the
+    // first move after the last use closes it.
+    void anOnDemandDetailIsReadOnlyWhileUsed()
+    {
+        TestDatabase db(zqx::test::accountTables());
+        QVERIFY2(db.isOpen() && addAccountsWithPolicies(db), qPrintable(db.lastError()));
+        AccountChain chain(db.connectionName());
+        chain.autos.setOpenWhileUsed(true);
+        QVERIFY(chain.vehicles.openWhileUsed()); // details below follow the rule
+        Dataset later(db.connectionName());
+        later.setSql("SELECT * FROM DETA_AUTOS WHERE FK_ID = :PK_ID");
+        later.setMaster(&chain.autos);
+        QVERIFY(later.openWhileUsed()); // so do details made afterwards
+        QHash<QString, int> opens;
+        for (Dataset *ds : {&chain.autos, &chain.vehicles})
+            ds->events.beforeOpen = [&opens](Dataset &d) { ++opens[d.objectName()]; };
+
+        chain.household.open();
+        chain.household.next();
+        QVERIFY(!chain.autos.isActive());
+        QCOMPARE(opens.value("qAuto"), 0);
+
+        {
+            zqx::DatasetUse use(&chain.autos);
+            QCOMPARE(column(chain.autos, "POLNUM"), QStringList{"P3"});
+            chain.household.prior();
+            QCOMPARE(column(chain.autos, "POLNUM"), (QStringList{"P1", "P2"}));
+            QCOMPARE(opens.value("qAuto"), 2);
+            chain.autos.next(); // the vehicles have no use: they stay closed
+            QVERIFY(!chain.vehicles.isActive());
+            QCOMPARE(opens.value("qVeh"), 0);
+        }
+        chain.household.next();
+        QVERIFY(!chain.autos.isActive());
+        QCOMPARE(opens.value("qAuto"), 2);
+
+        // Opened by code for a moment: it holds that row's policies and is
+        // closed, not read again, by the next move.
+        chain.autos.open();
+        QCOMPARE(column(chain.autos, "POLNUM"), QStringList{"P3"});
+        chain.household.prior();
+        QVERIFY(!chain.autos.isActive());
+        QCOMPARE(opens.value("qAuto"), 3);
+
+        // Grids and controls bound to it count as a use: it follows.
+        struct Bound : zqx::DatasetObserver
+        {
+        } grid;
+        chain.autos.addObserver(&grid);
+        chain.autos.open();
+        chain.household.next();
+        QCOMPARE(column(chain.autos, "POLNUM"), QStringList{"P3"});
+        chain.autos.removeObserver(&grid);
     }
 
     void aNewDetailRowGetsItsMastersKey()

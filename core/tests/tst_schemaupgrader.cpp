@@ -93,6 +93,7 @@ const QStringList kRecordedKeys{
     "EmptyUserSessions",     "AddBillToAuto",      "AddBillToBoat",        "AddBillToComm",
     "AddBillToEquake",       "AddBillToFire",      "AddBillToUmb",         "AddBillToWC",
     "AddBillToSurp",         "ExpandCommCovg",     "UserSessionID",
+    "PendingUserIndex",      "PhoneDigitIndexes",  "MemberAgeWindow",
 };
 
 } // namespace
@@ -152,6 +153,13 @@ private Q_SLOTS:
             {"IDX_USER_SESSIONS_USER_MACHINE", "INDEX"},
             {"GEN_CALL_ID", "GENERATOR"},
             {"TRG_CALLER_ID_BI", "TRIGGER"},
+            {"IDX_PENDING_USER_DUE", "INDEX"},
+            {"IDX_HOUSEHOLD_PHONE_DIGITS", "INDEX"},
+            {"IDX_HOUSEHOLD_OTHERPHONE_DIGITS", "INDEX"},
+            {"IDX_FAMILYMEMBERS_WORK_DIGITS", "INDEX"},
+            {"IDX_FAMILYMEMBERS_CELL_DIGITS", "INDEX"},
+            {"IDX_FAMILYMEMBERS_BIRTHDAY", "INDEX"},
+            {"GEN_FM_AGE_REFRESH_DAY", "GENERATOR"},
         };
         for (const auto &[name, kind] : objects)
             QVERIFY2(exists(db, name, kind), name);
@@ -275,7 +283,64 @@ private Q_SLOTS:
         upgrade(db);
         QVERIFY(messages.requests().isEmpty());
         QCOMPARE(recordedKeys(db).count(failingKey), 1);
-        QCOMPARE(recordedKeys(db).last(), QStringLiteral("UserSessionID"));
+        QCOMPARE(recordedKeys(db).last(), QStringLiteral("MemberAgeWindow"));
+    }
+
+    // The login's age refresh looks only at the members whose birthday came
+    // since its last run (and at those without an age); a first run, or one
+    // after a year, looks at all of them.
+    void memberAgesRefreshSinceTheLastRun_data()
+    {
+        QTest::addColumn<int>("daysSinceLastRun"); // 0: never ran
+        QTest::addColumn<QStringList>("refreshed");
+        QTest::newRow("never ran: every member") << 0 << QStringList{"yesterday", "last month", "no age"};
+        QTest::newRow("ran two days ago") << 2 << QStringList{"yesterday", "no age"};
+        QTest::newRow("ran today") << -1 << QStringList{"no age"};
+        QTest::newRow("ran a year ago: every member") << 400 << QStringList{"yesterday", "last month", "no age"};
+    }
+    void memberAgesRefreshSinceTheLastRun()
+    {
+        QFETCH(int, daysSinceLastRun);
+        QFETCH(QStringList, refreshed);
+        TestDatabase db{TestDatabase::BaseSchema{}};
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        upgrade(db);
+        // Ages one year short of the truth: a refresh that looks at the row
+        // puts it right. The birthdays are this year's or last year's, so the
+        // ages are right in every month of the year.
+        const QDate today = QDate::currentDate();
+        const struct
+        {
+            const char *name;
+            QDate birthday;
+            const char *age;
+        } members[] = {
+            {"yesterday", today.addDays(-1).addYears(-30), "29"},
+            {"last month", today.addDays(-40).addYears(-30), "29"},
+            {"no age", today.addDays(-200).addYears(-30), "NULL"},
+        };
+        int key = 1;
+        for (const auto &m : members)
+            QVERIFY2(db.exec(QStringLiteral("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, DOB, AGE) "
+                                            "VALUES (%1, 1, '%2', '%3', %4)")
+                                 .arg(key++)
+                                 .arg(QLatin1String(m.name), m.birthday.toString(Qt::ISODate),
+                                      QLatin1String(m.age))),
+                     qPrintable(db.lastError()));
+        const qint64 todayNumber = QDate(2000, 1, 1).daysTo(today);
+        const qint64 lastRun = daysSinceLastRun == 0 ? 0 : todayNumber - qMax(0, daysSinceLastRun);
+        QVERIFY(db.exec(QStringLiteral("ALTER SEQUENCE GEN_FM_AGE_REFRESH_DAY RESTART WITH %1").arg(lastRun)));
+        QVERIFY2(db.exec(QStringLiteral("EXECUTE PROCEDURE P_UTIL_SET_FM_AGE")), qPrintable(db.lastError()));
+        QStringList seen;
+        for (const auto &m : members)
+            if (db.scalar(QStringLiteral("SELECT AGE FROM FAMILYMEMBERS WHERE FIRSTNAME = '%1'")
+                              .arg(QLatin1String(m.name)))
+                    .toInt()
+                == 30)
+                seen << QLatin1String(m.name);
+        QCOMPARE(seen, refreshed);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT GEN_ID(GEN_FM_AGE_REFRESH_DAY, 0) FROM RDB$DATABASE")).toLongLong(),
+                 todayNumber);
     }
 
     void objectExistsInDB_data()

@@ -237,6 +237,10 @@ void MainWindow::Action_NavRefreshExecute()
             Dataset *ds = m_dm.dataset(name);
             if (!ds)
                 throw std::runtime_error(QStringLiteral("The data set %1 does not exist.").arg(name).toStdString());
+            // A dataset read on demand that nothing shows has nothing to
+            // read again: it is read when a screen shows it.
+            if (ds->openWhileUsed() && !ds->isActive() && ds->useCount() == 0)
+                return;
             ds->refresh();
         });
     }

@@ -298,7 +298,8 @@ void MainWindow::OpenRemainingTables()
         Dataset *ds = m_dm.dataset(QString::fromLatin1(name));
         if (!ds)
             throw OpenTablesError(QStringLiteral("The data set %1 does not exist.").arg(QString::fromLatin1(name)).toStdString());
-        if (ds->isActive())
+        // A dataset opened on demand opens when a screen first shows it.
+        if (ds->isActive() || ds->openWhileUsed())
             continue;
         try {
             ds->open();

@@ -6,6 +6,7 @@
 #include "accounts/AccountNavigation.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
+#include "core/data/DatasetUse.h"
 #include "core/app/Registry.h"
 #include "core/app/SessionState.h"
 #include "core/ui/ListLookupDialog.h"
@@ -202,6 +203,57 @@ private Q_SLOTS:
         World w;
         w.form->action(action)->trigger();
         QCOMPARE(w.current(), expected);
+        QCOMPARE(w.messages.requests().size(), 0);
+    }
+
+    // A move reads what something shows and nothing else: with no policy
+    // screen shown, the policy lines and everything under them run no
+    // statement, nor does the calendar's task list (it depends on the user).
+    // Statements are counted at the dataset layer's open.
+    void nextAccountReadsOnlyWhatIsShown()
+    {
+        QHash<QString, int> opens;
+        World w;
+        for (Dataset *ds : w.dm->datasets()) {
+            DatasetEvents::Handler previous = ds->events.beforeOpen;
+            ds->events.beforeOpen = [&opens, previous](Dataset &d) {
+                if (previous)
+                    previous(d);
+                ++opens[d.objectName()];
+            };
+        }
+        QVERIFY(w.dm->qSchedPending->isActive());
+        QVERIFY(w.dm->qVeh->openWhileUsed()); // a detail of a policy line is read on demand too
+
+        w.form->action(QStringLiteral("Action_Nav_Next"))->trigger();
+        QCOMPARE(w.current(), qint64(3));
+        QCOMPARE(opens.value(QStringLiteral("qMembers")), 1); // the account's own details follow
+        QCOMPARE(opens.value(QStringLiteral("qSchedPending")), 0);
+        int onDemand = 0;
+        for (Dataset *ds : w.dm->datasets()) {
+            if (!ds->openWhileUsed())
+                continue;
+            ++onDemand;
+            QVERIFY2(!ds->isActive(), qPrintable(ds->objectName()));
+            QVERIFY2(opens.value(ds->objectName()) == 0, qPrintable(ds->objectName()));
+        }
+        QVERIFY(onDemand >= 12);
+
+        // The boat screen shown: its dataset opens on the current account and
+        // follows the moves while shown, and stops when no longer shown.
+        {
+            DatasetUse boat(w.dm->qBoat);
+            QVERIFY(w.dm->qBoat->isActive());
+            QVERIFY(w.dm->qBoat->isEmpty());
+            w.form->action(QStringLiteral("Action_Nav_Prior"))->trigger();
+            QCOMPARE(w.current(), qint64(2));
+            QCOMPARE(w.dm->qBoat->field(QStringLiteral("POLNUM")).asString(), QStringLiteral("B-1"));
+            QCOMPARE(opens.value(QStringLiteral("qBoat")), 2);
+            QCOMPARE(opens.value(QStringLiteral("qBFee")), 0);
+        }
+        w.form->action(QStringLiteral("Action_Nav_Next"))->trigger();
+        QVERIFY(!w.dm->qBoat->isActive());
+        QCOMPARE(opens.value(QStringLiteral("qBoat")), 2);
         QCOMPARE(w.messages.requests().size(), 0);
     }
 
@@ -597,21 +649,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dataset");
         QTest::addColumn<QString>("label");
-        QTest::newRow("boats") << "qBoat" << "Refresh Boats";
-        QTest::newRow("calendar") << "tblScheduler" << "Refresh Calendar";
-        QTest::newRow("work comp") << "qWC" << "Refresh Work Comp";
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("calendar") << "tblScheduler" << "Refresh Calendar" << false;
+        // Read on demand: when shown nowhere there is nothing to read again
+        // (no failure); when shown it is read again with the account.
+        QTest::newRow("boats not shown") << "qBoat" << "" << false;
+        QTest::newRow("work comp not shown") << "qWC" << "" << false;
+        QTest::newRow("boats shown") << "qBoat" << "" << true;
     }
     void aFailingRefreshStepIsNamedAndTheRestRuns()
     {
         QFETCH(QString, dataset);
         QFETCH(QString, label);
+        QFETCH(bool, shown);
         World w;
+        DatasetUse screen(shown ? w.dm->dataset(dataset) : nullptr);
         w.dm->dataset(dataset)->close();
         QVERIFY(w.exec("UPDATE HOUSEHOLD SET FIRSTNAME = 'Robert' WHERE PK_ID = 2"));
         QVERIFY(w.exec("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME) VALUES (23, 2, 'Kim', 'Baker')"));
         w.form->action(QStringLiteral("Action_NavRefresh"))->trigger();
-        QCOMPARE(w.messages.requests().size(), 1);
-        QVERIFY(w.messages.requests().first().text.endsWith(QStringLiteral("\n\n") + label));
+        QCOMPARE(w.messages.requests().size(), label.isEmpty() ? 0 : 1);
+        if (!label.isEmpty())
+            QVERIFY(w.messages.requests().first().text.endsWith(QStringLiteral("\n\n") + label));
+        if (w.dm->dataset(dataset)->openWhileUsed())
+            QCOMPARE(w.dm->dataset(dataset)->isActive(), shown);
         QCOMPARE(w.dm->qHousehold->field(QStringLiteral("FIRSTNAME")).asString(), QStringLiteral("Robert"));
         QCOMPARE(w.dm->qMembers->recordCount(), 2);
         QCOMPARE(w.labelRepaints, 1);

@@ -137,7 +137,9 @@ private Q_SLOTS:
         QCOMPARE(w.messages.requests().size(), 0);
         QVERIFY(w.form->isVisible());
         QCOMPARE(w.form->windowTitle(), QStringLiteral("ZQX Orvello 3"));
-        QVERIFY(w.dm->qAuto->isActive());
+        // The account's own details open; the policies wait for a policy screen.
+        QVERIFY(!w.dm->qAuto->isActive());
+        QVERIFY(w.dm->qMembers->isActive());
         QVERIFY(w.dm->qActLogShortList->isActive());
         QCOMPARE(w.ownRows(), 1);
         QVERIFY(w.form->tmrHeartbeat()->isActive());

@@ -39,6 +39,7 @@ struct PolicyLine
     const char *countTag;       // GetPolicyCounts: "AUTO", "QUAKE", "SURP", "WC", "FIN" ...
     const char *receivableCode; // UpdateAR_via_DM and renewals alike; empty: writes no receivable
     const char *accountCounter; // the account row's counters: this + "A", "P", "I" ("SAUTO" ...)
+    const char *countProcedure; // the procedure that rewrites those counters
     const char *hiddenWord;     // looked for in VIEW_POLICY_SUMMARY.LOB; empty: none
     const char *summaryLob;     // the view's LOB text of the line
     const char *registryWord;   // RegisterActivePolicy; empty: none

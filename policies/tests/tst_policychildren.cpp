@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "policies/PolicyChildRules.h"
 #include "policies/PolicyLine.h"
+#include "policies/PolicyRuleServices.h"
 
 #include <QtTest>
 
@@ -15,7 +16,9 @@ namespace {
 struct HintHooks : PolicyScreenHooks
 {
     QStringList hints;
+    int premiumSums = 0;
     void showStatusHint(const QString &text) override { hints << text; }
+    void sumVehiclePremiums() override { ++premiumSums; }
 };
 
 const QString kAutoWithVehicle = QStringLiteral("INSERT INTO DETA (PK_ID, FK_ID, STATUS, POLNUM) VALUES (10, 1, 'A', 'PA-10')");
@@ -52,6 +55,35 @@ private Q_SLOTS:
                  stored);
         QCOMPARE(f.value(QStringLiteral("SELECT STATUS || BI || FK_ID FROM DETA_AUTOS")).toString(),
                  QStringLiteral("P100/30010"));
+    }
+
+    void vehicleChangesWriteTheirEventsOnce()
+    {
+        PolicyRulesFixture f({kAutoWithVehicle,
+                              QStringLiteral("INSERT INTO DETA_AUTOS (PK_ID, FK_ID, STATUS, CARYEAR, VEHMAKE, VEHMODEL) "
+                                             "VALUES (11, 10, 'A', '2020', 'Ford', 'Focus')")});
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        HintHooks hooks;
+        f.rules().setScreenHooks(&hooks);
+        f.policies(ptAuto);
+        Dataset &veh = *f.dm->qVeh;
+        veh.open();
+        veh.edit();
+        veh.field(QStringLiteral("STATUS")).setAsString(QStringLiteral("I"));
+        veh.field(QStringLiteral("PREMIUM")).setAsString(QStringLiteral("250.50"));
+        f.rules().autoFlags.vehicleStatusChanged = true;
+        f.rules().autoFlags.vehiclePremiumChanged = true;
+        veh.post();
+        veh.edit();
+        veh.field(QStringLiteral("VIN")).setAsString(QStringLiteral("V"));
+        veh.post();
+        QCOMPARE(f.value(QStringLiteral("SELECT LIST(EVENT_GROUP || '=' || EVENT_DESCRIPTION, '|') FROM (SELECT "
+                                        "EVENT_GROUP, EVENT_DESCRIPTION FROM DATABASE_EVENT_HISTORY ORDER BY PK_ID)"))
+                     .toString(),
+                 QStringLiteral("Veh. Status Changed=Harper, Alice: 2020 Ford Focus Status changed to I|"
+                                "Veh. Premium Changed=Harper, Alice: 2020 Ford Focus Premium changed to 250.50"));
+        QCOMPARE(hooks.premiumSums, 1);
+        f.rules().setScreenHooks(nullptr);
     }
 
     void vehicleWithoutLenderLosesLenderKeyAndLoan()
@@ -188,6 +220,31 @@ private Q_SLOTS:
         QCOMPARE(endorsements.state(), Dataset::State::Browse);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETA WHERE CARRIER = 'Acme Mutual'")), 1);
         f.rules().setScreenHooks(nullptr);
+    }
+
+    void autoEndorsementEventsLastUntilTheAccountChanges()
+    {
+        PolicyRulesFixture f({kAutoWithVehicle});
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        PolicyRuleServices services(*f.dm);
+        f.policies(ptAuto);
+        Dataset &endorsements = *f.dm->qAend;
+        endorsements.open();
+        f.rules().autoFlags.endorsementChanged = true;
+        for (const char *form : {"A1", "A2"}) {
+            endorsements.append();
+            endorsements.field(QStringLiteral("FRMNO")).setAsString(QLatin1String(form));
+            endorsements.post();
+        }
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DATABASE_EVENT_HISTORY WHERE EVENT_GROUP = "
+                                        "'Auto Endorsement' AND EVENT_DESCRIPTION = 'Pol: PA-10 changed.'")),
+                 2);
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETA_ENDORSEMENTS WHERE FK_ID = 10")), 2);
+        services.ClearAutoChangeFlags(); // the account rules do so on every account change
+        endorsements.append();
+        endorsements.field(QStringLiteral("FRMNO")).setAsString(QStringLiteral("A3"));
+        endorsements.post();
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DATABASE_EVENT_HISTORY")), 2);
     }
 
     void saveTheChildrenPostsPoliciesAndFees()

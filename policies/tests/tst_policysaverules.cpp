@@ -11,6 +11,20 @@ using namespace zqx::test;
 
 Q_DECLARE_METATYPE(zqx::PolicyType)
 
+namespace {
+
+// The boat screen open, recording what the rules show on it.
+struct OpenBoatScreen : PolicyScreenHooks
+{
+    QStringList panels;
+    int undeleteEnabled = -1;
+    bool isScreenOpen(PolicyType line) const override { return line == ptBoat; }
+    void setCountPanel(PolicyType, const QString &text) override { panels << text; }
+    void setUndeleteEnabled(PolicyType, bool enabled) override { undeleteEnabled = enabled; }
+};
+
+} // namespace
+
 class TestPolicySaveRules : public QObject
 {
     Q_OBJECT
@@ -243,6 +257,31 @@ private Q_SLOTS:
                                         "'Boat Cancel Date Changed'"))
                      .toString(),
                  QStringLiteral("Harper, Alice: Pol: B-700 - Can. Date changed to "));
+    }
+
+    void scrollingRegistersThePolicyAndOffersUndelete()
+    {
+        PolicyRulesFixture f({QStringLiteral("INSERT INTO DETB (PK_ID, FK_ID, STATUS, POLNUM) VALUES (1, 1, 'A', 'B-1')"),
+                              QStringLiteral("INSERT INTO DETB (PK_ID, FK_ID, STATUS, POLNUM) VALUES (2, 1, 'I', 'B-2')"),
+                              QStringLiteral("INSERT INTO DETB (PK_ID, FK_ID, STATUS, POLNUM) VALUES (3, 2, 'D', 'B-3')")});
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        OpenBoatScreen screen;
+        f.rules().setScreenHooks(&screen);
+        Dataset &boats = f.policies(ptBoat);
+        boats.last();
+        QCOMPARE(screen.panels.last(), QStringLiteral("2 of 2 Policies"));
+        QVariant lob, number;
+        GetRegistryData(rrUser, QStringLiteral("ActiveRecords"), QStringLiteral("LOB"), lob);
+        GetRegistryData(rrUser, QStringLiteral("ActiveRecords"), QStringLiteral("PolNum"), number);
+        QCOMPARE(lob.toString(), QStringLiteral("BOAT"));
+        QCOMPARE(number.toString(), QStringLiteral("B-2"));
+        // The other account's hidden boat does not count.
+        QCOMPARE(screen.undeleteEnabled, 0);
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, boats.deleteRecord());
+        boats.first();
+        QCOMPARE(screen.undeleteEnabled, 1);
+        QCOMPARE(screen.panels.last(), QStringLiteral("1 of 1 Policies"));
+        f.rules().setScreenHooks(nullptr);
     }
 
     void financialTaxBracketIsKeptAsAFraction()

@@ -208,6 +208,27 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM AR WHERE POLNUM = 'PA-501'")), 0);
     }
 
+    // A receivable with problems is declined in the warning; the save still
+    // recounts the account, and notes keep their apostrophes as typed.
+    void declinedReceivableStillRecounts()
+    {
+        PolicyRulesFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        Dataset &umbrellas = f.policies(ptUmbrella);
+        umbrellas.append();
+        umbrellas.field(QStringLiteral("STATUS")).setAsString(QStringLiteral("A"));
+        umbrellas.field(QStringLiteral("PREMIUM")).setAsString(QStringLiteral("450"));
+        umbrellas.field(QStringLiteral("POLICYNOTES")).setAsString(QStringLiteral("Jane's umbrella"));
+        umbrellas.post();
+        QCOMPARE(f.prompts.checkedMessages.size(), 1);
+        QCOMPARE(f.prompts.checkedMessages.first().text.section(QStringLiteral("\r\r"), 0, 0),
+                 QStringLiteral("Carrier Name missing, and Policy Name missing, and Policy Number not valid, and Business "
+                                "Type not valid, and Commission Percentage not setup"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM AR")), 0);
+        QCOMPARE(f.value(QStringLiteral("SELECT SUMBA FROM HOUSEHOLD WHERE PK_ID = 1")).toString(), QStringLiteral("1"));
+        QCOMPARE(f.value(QStringLiteral("SELECT POLICYNOTES FROM DETU")).toString(), QStringLiteral("Jane's umbrella"));
+    }
+
     void healthWithTaxCreditWritesNoReceivable_data()
     {
         QTest::addColumn<QString>("aptc");

@@ -256,10 +256,11 @@ void PolicyDataset::reportDuplicate(Dataset &ds, const QString &number)
 
 void PolicyDataset::assignTemporaryNumber(Dataset &ds, const QString &refused)
 {
-    QString temp = DummyPolnum();
     // Two saves in the same millisecond would give the same number.
-    while (temp == refused || numberTakenElsewhere(ds, temp))
-        temp = DummyPolnum(policyClockNow().addMSecs(1));
+    const QDateTime now = policyClockNow();
+    QString temp = DummyPolnum(now);
+    for (int step = 1; temp == refused || numberTakenElsewhere(ds, temp); ++step)
+        temp = DummyPolnum(now.addMSecs(step));
     ds.field(QLatin1String(m_line.numberColumn)).setAsString(temp);
 }
 

@@ -168,6 +168,28 @@ private Q_SLOTS:
         QCOMPARE(shown.first().kind, kind);
     }
 
+    // The database refuses a number the check before the save did not see
+    // (another workstation took it meanwhile): the policy is saved at once
+    // under a temporary number.
+    void numberRefusedByTheDatabaseIsSavedAsTemporary()
+    {
+        PolicyRulesFixture f({
+            QStringLiteral("CREATE TRIGGER T_RACE FOR DETB BEFORE INSERT AS BEGIN IF (NEW.POLNUM = 'RACE' AND NEW.PK_ID <> 999) THEN "
+                           "INSERT INTO DETB (PK_ID, FK_ID, STATUS, POLNUM) VALUES (999, 2, 'A', 'RACE'); END"),
+        });
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        setPolicyClock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9, 42)); });
+        f.messages.clear();
+        Dataset &boats = f.policies(ptBoat);
+        boats.append();
+        boats.field(QStringLiteral("POLNUM")).setAsString(QStringLiteral("RACE"));
+        boats.field(QStringLiteral("CARRIER")).setAsString(QStringLiteral("Acme Mutual"));
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, boats.post());
+        QCOMPARE(boats.state(), Dataset::State::Browse);
+        QCOMPARE(f.value(QStringLiteral("SELECT LIST(POLNUM) FROM DETB")).toString(), QStringLiteral("TEMPC726O0509042"));
+        QCOMPARE(f.messages.requests().first().title, QStringLiteral("Possible posting error."));
+    }
+
     void premiumChangeWritesExactlyOneReceivable()
     {
         PolicyRulesFixture f({QStringLiteral(

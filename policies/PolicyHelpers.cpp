@@ -5,6 +5,7 @@
 #include "core/app/MessageService.h"
 #include "core/app/PluralU.h"
 #include "policies/PolicyHelperUi.h"
+#include "policies/PolicyLine.h"
 #include "core/app/Registry.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/app/SessionState.h"
@@ -25,27 +26,6 @@ qint64 countOf(const QString &sql, const QList<std::pair<QString, QVariant>> &pa
     return q.field(0).asInteger();
 }
 
-struct CounterProcedure
-{
-    const char *code;
-    const char *procedure;
-};
-
-// "UMB" is how the registry and the screens name the umbrella line, "UMBR"
-// how the navigator does: both run its counter.
-constexpr CounterProcedure kCounters[] = {
-    {"AUTO", "P_AUTOPOLCOUNTS_UPDATE"},    {"BOAT", "P_BOATPOLCOUNTS_UPDATE"},
-    {"COMM", "P_COMMPOLCOUNTS_UPDATE"},    {"QUAKE", "P_EQUAKEPOLCOUNTS_UPDATE"},
-    {"FIRE", "P_FIREPOLCOUNTS_UPDATE"},    {"FLOOD", "P_FLDPOLCOUNTS_UPDATE"},
-    {"HEALTH", "P_HEALTHPOLCOUNTS_UPDATE"}, {"LIFE", "P_LIFEPOLCOUNTS_UPDATE"},
-    {"SURP", "P_SURPPOLCOUNTS_UPDATE"},    {"UMBR", "P_UMBRPOLCOUNTS_UPDATE"},
-    {"UMB", "P_UMBRPOLCOUNTS_UPDATE"},     {"WC", "P_WCPOLCOUNTS_UPDATE"},
-    {"FIN", "P_FINPOLCOUNTS_UPDATE"},
-};
-
-constexpr const char *kPolicyTables[] = {"DETA", "DETB",      "DETC",    "DETEQ", "DETF", "DETFLD",
-                                         "DETINVEST", "DETHLTH", "DETL", "DETS",  "DETU", "DETW"};
-
 const char ActiveRecords[] = "ActiveRecords";
 
 } // namespace
@@ -53,12 +33,15 @@ const char ActiveRecords[] = "ActiveRecords";
 void GetPolicyCounts(const QString &lineCode, qint64 accountKey)
 {
     const QString code = lineCode.toUpper();
-    for (const CounterProcedure &c : kCounters) {
-        if (code != QLatin1String(c.code))
+    for (const PolicyLine &line : policyLines()) {
+        // "UMB" is how the registry and the screens name the umbrella line,
+        // "UMBR" how the navigator does: both run its counter.
+        if (code != QLatin1String(line.countTag)
+            && (line.registryWord[0] == '\0' || code != QLatin1String(line.registryWord)))
             continue;
         try {
             Dataset q(DM->IBCConnection1);
-            q.setSql(QStringLiteral("EXECUTE PROCEDURE %1(:ACCOUNT_KEY)").arg(QLatin1String(c.procedure)));
+            q.setSql(QStringLiteral("EXECUTE PROCEDURE %1(:ACCOUNT_KEY)").arg(QLatin1String(line.countProcedure)));
             q.setParam(QStringLiteral("ACCOUNT_KEY"), accountKey);
             q.execute();
         } catch (const std::exception &) {
@@ -118,7 +101,8 @@ void InactivatePolicies(qint64 accountKey, const QString &status)
         // All lines or none: a half-cascaded account would show active
         // policies under an inactive account with no hint why.
         ScopedTransaction transaction(DM->IBCConnection1);
-        for (const char *table : kPolicyTables) {
+        for (const PolicyLine &line : policyLines()) {
+            const char *table = line.table;
             Dataset q(DM->IBCConnection1);
             q.setSql(QStringLiteral("UPDATE %1 SET STATUS = :STATUS WHERE FK_ID = :FK_ID AND STATUS = 'A'")
                          .arg(QLatin1String(table)));
@@ -136,10 +120,11 @@ void InactivatePolicies(qint64 accountKey, const QString &status)
         }
         transaction.commit();
     }
-    for (Dataset *ds : {DM->qPolSum, DM->qAuto, DM->qBoat, DM->qComm, DM->qEquake, DM->qFire, DM->qFlood, DM->qFin,
-                        DM->qHealth, DM->qLife, DM->qSurp, DM->qUmb, DM->qWC})
-        if (ds->isActive())
-            ds->refresh();
+    if (DM->qPolSum->isActive())
+        DM->qPolSum->refresh();
+    for (const PolicyLine &line : policyLines())
+        if (Dataset &ds = line.datasetOf(*DM); ds.isActive())
+            ds.refresh();
 }
 
 void RegisterActiveAccount(const QString &accountKey)

@@ -1,5 +1,7 @@
 #include "policies/PolicyServices.h"
 
+#include "policies/PolicyLine.h"
+
 namespace zqx {
 
 namespace {
@@ -76,21 +78,9 @@ void setPolicyServices(PolicyServices *services)
 
 QString PolicyLineName(PolicyType line)
 {
-    switch (line) {
-    case ptAuto: return QStringLiteral("Auto");
-    case ptBoat: return QStringLiteral("Boat");
-    case ptCommercial: return QStringLiteral("Commercial");
-    case ptEarthQuake: return QStringLiteral("Earthquake");
-    case ptFire: return QStringLiteral("Fire");
-    case ptFlood: return QStringLiteral("Flood");
-    case ptHealth: return QStringLiteral("Health");
-    case ptLife: return QStringLiteral("Life");
-    case ptSurplus: return QStringLiteral("Surplus");
-    case ptUmbrella: return QStringLiteral("Umbrella");
-    case ptWorkComp: return QStringLiteral("Workers' Compensation");
-    case ptFin: return QStringLiteral("Financial");
-    }
-    return QStringLiteral("Policy");
+    if (int(line) < 0 || int(line) >= PolicyTypeCount)
+        return QStringLiteral("Policy");
+    return QLatin1String(policyLine(line).caption);
 }
 
 } // namespace zqx

@@ -763,8 +763,10 @@ XfdlForm readXfdlForm(const QString &filePath, const XfdlLayoutOptions &options)
         form.pages.append(page);
     }
     form.landscape = printsInLandscape(document);
-    if (options.fieldRules)
+    if (options.fieldRules) {
         colourTextFields(form, options.policyTable);
+        form.styledFields = true;
+    }
     return form;
 }
 

@@ -72,6 +72,7 @@ struct XfdlForm
     QList<FormPage> pages;
     QStringList fieldNames;   // every field name made, in creation order
     int minimumWindowWidth = 0; // the editor window is widened to at least this
+    bool styledFields = false;  // built with the editor's field rules
 
     QString statusTitle() const { return title + QStringLiteral(" Doc Ver: ") + documentVersion; }
     QString statusVersion() const { return QStringLiteral("Ver. ") + version; }

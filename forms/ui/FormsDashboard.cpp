@@ -249,9 +249,11 @@ QWidget *FormsDashboard::buildAccountBox()
 QWidget *FormsDashboard::buildSignatureBlock()
 {
     auto *block = new QWidget;
-    auto *row = new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Authorized Representative Signature (for form):"), block));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QLabel(QStringLiteral("Authorized Representative Signature (for form):"), block));
+    auto *row = new QHBoxLayout;
+    column->addLayout(row);
     imgSelectedSig = new QLabel(block);
     imgSelectedSig->setObjectName(QStringLiteral("imgSelectedSig"));
     imgSelectedSig->setFixedSize(240, 40);
@@ -311,8 +313,11 @@ void FormsDashboard::openLists()
             rbAllForms->setChecked(true);
         }
         updateShortListColumn();
-        grdForms->resizeColumnToContents(0);
-        grdSavedForms->setColumnWidth(1, 260);
+        grdForms->setColumnWidth(0, 70);
+        grdForms->setColumnWidth(1, 420);
+        grdSavedForms->setColumnWidth(0, 60);
+        grdSavedForms->setColumnWidth(1, 300);
+        grdSavedForms->setColumnWidth(2, 150);
     } catch (const std::exception &e) {
         MyMessageDialog(QString::fromUtf8(e.what()), mtError, tcbOk, QStringLiteral("ERROR"));
     }

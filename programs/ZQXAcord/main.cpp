@@ -18,6 +18,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQXAcord"));
+    QApplication::setApplicationVersion(QStringLiteral(ZQX_VERSION));
     zqx::TaskDialog messages;
     zqx::setMessageService(&messages);
     int code = 1;

@@ -1,11 +1,13 @@
 #include "FormEditorWindow.h"
 
+#include "forms/CertificateFills.h"
 #include "forms/FormFields.h"
 #include "forms/FormsDataModule.h"
 #include "forms/SavedForms.h"
 
 #include "core/app/Errors.h"
 #include "core/app/MessageService.h"
+#include "core/app/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,6 +123,7 @@ FormEditorWindow::FormEditorWindow(const XfdlForm &form, QWidget *parent)
     navigation->addWidget(lblPrior);
     navigation->addWidget(lblNext);
     layout->addWidget(pnlTopNav);
+    pnlTopNav->installEventFilter(this);
 
     mnuFormPopup = new QMenu(this);
     mnuFormPopup->setObjectName(QStringLiteral("mnuFormPopup"));
@@ -356,8 +359,58 @@ void FormEditorWindow::showEvent(QShowEvent *event)
     const QString source = policySourceText(m_policyTable);
     if (!source.isEmpty())
         panels.at(4)->setText(source);
+    if (!m_shown) {
+        m_shown = true;
+        if (m_dm) {
+            // Fills are the form's opening values, not the user's changes.
+            for (const FieldFill &fill : CertificateFills(*m_dm, m_formNumber))
+                UpdateFieldByName(fill.name, fill.value);
+            SetFormModified(false);
+        }
+    }
     setWindowTitle(QStringLiteral("Form Editor"));
     btnExit->parentWidget()->setFocus();
+    if (!m_cautionShown && m_dm) {
+        m_cautionShown = true;
+        QVariant setting;
+        GetRegistryData(rrUser, QStringLiteral("Run-Time Options"), QStringLiteral("ACORD ShowForm80Caution"), setting);
+        if (showsFireFormCaution(m_policyTable, m_formNumber, setting.toString())) {
+            MessageRequest caution;
+            caution.caption = QStringLiteral("CHECK ENTRIES");
+            caution.text = fireFormCautionText();
+            caution.icon = MessageIcon::Warning;
+            caution.verificationText = QStringLiteral("Do not show this message again.");
+            bool notAgain = false;
+            caution.onVerificationClicked = [&notAgain](bool checked) { notAgain = checked; };
+            if (MessageService *service = messageService())
+                service->ShowTaskDialog(caution);
+            if (notAgain) {
+                try {
+                    SetRegistryData(rrUser, QStringLiteral("Run-Time Options"), QStringLiteral("ACORD ShowForm80Caution"),
+                                    QStringLiteral("NO"), rdString);
+                } catch (const std::exception &) {
+                    // Not written: the caution comes again next time.
+                }
+            }
+        }
+    }
+}
+
+bool FormEditorWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched->objectName() == QLatin1String("pnlTopNav") && event->type() == QEvent::MouseButtonDblClick
+        && (QApplication::keyboardModifiers() & Qt::ControlModifier)) {
+        MyMessageDialog(commandLineText(QApplication::arguments().mid(1)), mtInformation, tcbOk);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString FormEditorWindow::commandLineText(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return QStringLiteral("No command-line parameters");
+    return QStringLiteral("Command-line parameters:\r\n") + arguments.join(QStringLiteral("\r\n"));
 }
 
 void FormEditorWindow::SetFormModified(bool modified)

@@ -100,11 +100,14 @@ public:
 
     // Text of the status panel naming where the data comes from.
     static QString policySourceText(const QString &policyTable);
+    // The command-line diagnostic of Ctrl + double click on the top panel.
+    static QString commandLineText(const QStringList &arguments);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildPage(const FormPage &page);
@@ -123,6 +126,8 @@ private:
     QString m_formNumber;
     QString m_policyTable;
     bool m_closing = false;
+    bool m_shown = false;
+    bool m_cautionShown = false;
     bool m_closed = false;
     QString m_clipboardTarget;
 };

@@ -6,6 +6,7 @@
 #include "core/app/AppPaths.h"
 #include "core/app/Registry.h"
 #include "core/db/DatabaseConnection.h"
+#include "forms/CertificateFills.h"
 #include "forms/Dashboard.h"
 #include "forms/FormFields.h"
 #include "forms/FormsDataModule.h"
@@ -341,6 +342,85 @@ private Q_SLOTS:
         editor->popupOpenedOn(to);
         editor->Paste1Click();
         QCOMPARE(to->toPlainText(), QStringLiteral("Copy meCopy me"));
+    }
+
+    void certificateFills_data()
+    {
+        QTest::addColumn<int>("umbrellas");
+        QTest::addColumn<bool>("savedTab");
+        QTest::newRow("one umbrella") << 1 << false;
+        QTest::newRow("two umbrellas fill nothing from them") << 2 << false;
+        QTest::newRow("saved forms are not filled") << 1 << true;
+    }
+    void certificateFills()
+    {
+        QFETCH(int, umbrellas);
+        QFETCH(bool, savedTab);
+        QStringList rows = {
+            "INSERT INTO CARRIERS (PK_ID, CARRIER, NAIC_CODE) VALUES (5, 'Acme Mutual', '12345')",
+            "INSERT INTO DETW (PK_ID, FK_ID, STATUS, POLNUM, EFFECTIVE, RENEWAL, CARRIER, EL_EA_ACC, EL_DISEASE_LIM, "
+            "EL_DISEASE_EA_EMP) VALUES (301, 1, 'A', 'WC-1', '2024-01-01', '2025-01-01', 'ACME MUTUAL', 1000000, "
+            "500000, 100000)",
+            "INSERT INTO DETW (PK_ID, FK_ID, STATUS, POLNUM) VALUES (302, 1, 'D', 'WC-OLD')",
+        };
+        for (int i = 0; i < umbrellas; ++i)
+            rows << QStringLiteral("INSERT INTO DETU (PK_ID, FK_ID, STATUS, POLNUM, LIABILITY, LIABPEROCC, POLTYPE, "
+                                   "CLAIM_BASIS) VALUES (%1, 1, 'A', 'UM-%1', '5 MIL', '1 MIL/2 MIL', "
+                                   "'Commercial Excess', 1)")
+                        .arg(401 + i);
+        Fixture f(rows);
+        QVERIFY(f.started);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        f.dm->SavedFormsTabActive = savedTab;
+        QHash<QString, QString> fills;
+        for (const FieldFill &fill : CertificateFills(*f.dm, QStringLiteral(" 25 ")))
+            fills.insert(fill.name, fill.value);
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(CertificateFills(*f.dm, QStringLiteral("24")).isEmpty());
+        if (savedTab) {
+            QVERIFY(fills.isEmpty());
+            return;
+        }
+        QCOMPARE(fills.value("PolPolNumIdE"), QStringLiteral("WC-1"));
+        QCOMPARE(fills.value("PolEffDtE"), QStringLiteral("01/01/2024"));
+        QCOMPARE(fills.value("WrkCompensationEmployersLibEmployersLibEachAccLimAmtA"), QStringLiteral("1,000,000"));
+        QCOMPARE(fills.value("InsrNAICCdD"), QStringLiteral("12345"));
+        QCOMPARE(fills.value("WrkCompensationEmployersLibInsrLetterCdA"), QStringLiteral("D"));
+        if (umbrellas == 1) {
+            QCOMPARE(fills.value("ExcessUmbrellaUmbrellaAggregateAmtA"), QStringLiteral("5,000,000"));
+            QCOMPARE(fills.value("ExcessUmbrellaUmbrellaEachOccAmtA"), QStringLiteral("1,000,000/2 MIL"));
+            QCOMPARE(fills.value("PolPolTypeExcessIndA"), QStringLiteral("Y"));
+            QCOMPARE(fills.value("PolPolTypeUmbrellaIndA"), QStringLiteral("Y"));
+            QCOMPARE(fills.value("ExcessUmbrellaClaimsMadeIndA"), QStringLiteral("Y"));
+            QVERIFY(!fills.contains("ExcessUmbrellaOccIndA"));
+        } else {
+            QVERIFY(!fills.contains("PolExcessLibPolNumIdA"));
+        }
+    }
+
+    void fireFormCaution_data()
+    {
+        QTest::addColumn<QString>("policy");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("fire 80") << "DETF" << "80" << "" << true;
+        QTest::newRow("fire 85 turned off") << "DETF" << "85" << "NO" << false;
+        QTest::newRow("auto 80") << "DETA" << "80" << "" << false;
+        QTest::newRow("fire 25") << "DETF" << "25" << "YES" << false;
+    }
+    void fireFormCaution()
+    {
+        QFETCH(QString, policy);
+        QFETCH(QString, form);
+        QFETCH(QString, setting);
+        QTEST(showsFireFormCaution(policy, form, setting), "shown");
+    }
+
+    void commandLineDiagnostic()
+    {
+        QCOMPARE(FormEditorWindow::commandLineText({}), QStringLiteral("No command-line parameters"));
+        QCOMPARE(FormEditorWindow::commandLineText({"1", "101"}), QStringLiteral("Command-line parameters:\r\n1\r\n101"));
     }
 
     void radioPickerGrows_data()

@@ -26,6 +26,33 @@ bool OpenDashboardLists(FormsDataModule &dm)
     return false;
 }
 
+void ToggleShortList(FormsDataModule &dm)
+{
+    Dataset &list = dm.IBCqFormNames;
+    if (!list.isActive() || list.isEmpty())
+        return;
+    const bool selected = list.field(QStringLiteral("FORM_SELECTED")).asString().trimmed() == QLatin1String("Y");
+    list.edit();
+    list.field(QStringLiteral("FORM_SELECTED")).setAsString(selected ? QStringLiteral("N") : QStringLiteral("Y"));
+    list.post();
+}
+
+bool FindAccount(FormsDataModule &dm, const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const auto options = Dataset::LocateOptions(Dataset::CaseInsensitive | Dataset::PartialKey);
+    return dm.IBCtHouseholds.locate(QStringLiteral("ENTITYNAME"), text, options)
+        || dm.IBCtHouseholds.locate(QStringLiteral("LASTNAME"), text, options);
+}
+
+QString browseAccountsSql()
+{
+    return QStringLiteral("SELECT PK_ID, LastName, FirstName, EntityName, Address1, Address2, City || ', ' || State || "
+                          "'  ' || ZIP AS \"CSZ\" FROM Household Where (Status <> 'D') and (Status <> 'E') and (Status "
+                          "<> 'F') ORDER BY LastName, FirstName ");
+}
+
 QString clearShortListQuestion()
 {
     return QStringLiteral("Clearing the short list will reset your form selections to their default settings. You will "

@@ -14,6 +14,15 @@ class FormsDataModule;
 // forms; gives true when it did.
 bool OpenDashboardLists(FormsDataModule &dm);
 
+// Ticks or clears the current form's place on the short list; written at once.
+void ToggleShortList(FormsDataModule &dm);
+
+// Finds an account by the leading part of its entity name, else of its last
+// name (case-blind); false when none matches.
+bool FindAccount(FormsDataModule &dm, const QString &text);
+// All accounts but deleted ones, for browsing.
+QString browseAccountsSql();
+
 // Resets the short list to the four default forms.
 void ClearShortList(FormsDataModule &dm);
 QString clearShortListQuestion();

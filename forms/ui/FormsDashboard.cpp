@@ -22,6 +22,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -166,7 +168,14 @@ FormsDashboard::FormsDashboard(FormsDataModule &dm, QWidget *parent)
     connect(rbAllForms, &QRadioButton::toggled, this, [this](bool all) { ShowAllFormsClick(all); });
     connect(grdForms, &QTableView::doubleClicked, this, [this] { OpenForm(); });
     connect(grdSavedForms, &QTableView::doubleClicked, this, [this] { OpenForm(); });
-    connect(grdForms, &QTableView::clicked, this, [this] {
+    connect(grdForms, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == 2 && m_dm.ShowAllForms) {
+            try {
+                ToggleShortList(m_dm);
+            } catch (const std::exception &e) {
+                MyMessageDialog(QString::fromUtf8(e.what()), mtError, tcbOk, QStringLiteral("ERROR"));
+            }
+        }
         if (!m_dm.IBCqFormNames.isEmpty())
             m_dm.SelectedFormNumber = m_dm.IBCqFormNames.field(QStringLiteral("FORMNUMBER")).asString().trimmed();
     });
@@ -272,7 +281,7 @@ QWidget *FormsDashboard::buildSignatureBlock()
     row->addStretch();
     connect(select, &QPushButton::clicked, this, &FormsDashboard::SelectSignatureClick);
     connect(clear, &QPushButton::clicked, this, &FormsDashboard::ClearSignatureClick);
-    connect(help, &QLabel::linkActivated, this, [this] { HelpClick(); });
+    connect(help, &QLabel::linkActivated, this, [this] { SignatureHelpClick(); });
     return block;
 }
 
@@ -288,6 +297,15 @@ void FormsDashboard::buildMenus()
     edit->addAction(QStringLiteral("Signatures - Edit or Assign"), this, &FormsDashboard::EditSignaturesClick);
     edit->addAction(QStringLiteral("Clear short list and start over"), this, &FormsDashboard::ClearShortListClick);
     edit->addAction(QStringLiteral("Form Fonts"), this, &FormsDashboard::FontClick);
+    // Reachable by their keys only: the account is the launched one.
+    QAction *find = edit->addAction(QStringLiteral("Find an Account"), QKeySequence(Qt::Key_F4), this,
+                                    &FormsDashboard::FindClick);
+    QAction *browse = edit->addAction(QStringLiteral("Browse for Account"), QKeySequence(Qt::SHIFT | Qt::Key_F4), this,
+                                      &FormsDashboard::BrowseClick);
+    for (QAction *hidden : {find, browse}) {
+        hidden->setVisible(false);
+        addAction(hidden);
+    }
     mnuShowDocManReminder = edit->addAction(QStringLiteral("Show DocMan Reminder"));
     mnuShowDocManReminder->setCheckable(true);
     connect(mnuShowDocManReminder, &QAction::toggled, this, [this](bool on) {
@@ -433,6 +451,31 @@ void FormsDashboard::ClearSignatureClick()
     showSignature({});
 }
 
+void FormsDashboard::SignatureHelpClick()
+{
+    QDialog help(this);
+    help.setObjectName(QStringLiteral("dlgSigHelp"));
+    help.setWindowTitle(QStringLiteral("Adding your signature to ACORD\u00AE forms"));
+    auto *column = new QVBoxLayout(&help);
+    const QStringList steps = {
+        QStringLiteral("1. Sign a blank white sheet with a dark pen, about 3 inches wide."),
+        QStringLiteral("2. Scan it and trim the white space around the signature."),
+        QStringLiteral("3. Save the picture as a bitmap (BMP) file."),
+        QStringLiteral("4. Choose \"Signatures - Edit or Assign\" in the Edit menu, pick your name and press Load."),
+        QStringLiteral("5. Press \"Select\" beside the signature block and pick the person whose signature forms carry."),
+    };
+    for (const QString &step : steps) {
+        auto *label = new QLabel(step, &help);
+        label->setWordWrap(true);
+        column->addWidget(label);
+    }
+    auto *close = new QPushButton(QStringLiteral("&Close"), &help);
+    connect(close, &QPushButton::clicked, &help, &QDialog::accept);
+    column->addWidget(close, 0, Qt::AlignRight);
+    help.resize(480, help.sizeHint().height());
+    help.exec();
+}
+
 void FormsDashboard::HelpClick()
 {
     MyMessageDialog(signatureHelpText(), mtInformation, tcbOk, QStringLiteral("How to add a signature"));
@@ -454,6 +497,42 @@ void FormsDashboard::FontClick()
     btnFont->setText(m_dm.AcordFontName + QLatin1Char(' ') + m_dm.AcordFontSize);
     writeOption(QStringLiteral("ACORD Font Name"), m_dm.AcordFontName);
     writeOption(QStringLiteral("ACORD Font Size"), m_dm.AcordFontSize);
+}
+
+void FormsDashboard::FindClick()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Find:"), QStringLiteral("Entity or Last Name:"),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (!ok || text.isEmpty())
+        return;
+    try {
+        if (FindAccount(m_dm, text))
+            refreshAccountBox();
+        else
+            MyMessageDialog(text + QStringLiteral(" not found."), mtInformation, tcbOk, QStringLiteral("FYI"));
+    } catch (const std::exception &e) {
+        MyMessageDialog(QString::fromUtf8(e.what()), mtError, tcbOk, QStringLiteral("ERROR"));
+    }
+}
+
+void FormsDashboard::BrowseClick()
+{
+    ListLookupDialog lookup(m_dm.connectionName(), this);
+    lookup.setWindowTitle(QStringLiteral("Browse Accounts"));
+    lookup.resize(790, lookup.height());
+    try {
+        lookup.qListLookup->setSql(browseAccountsSql());
+        lookup.qListLookup->open();
+        lookup.rebuildColumns();
+        lookup.fillSearchFields(true);
+        if (lookup.exec() != QDialog::Accepted || lookup.qListLookup->isEmpty())
+            return;
+        m_dm.IBCtHouseholds.locate(QStringLiteral("PK_ID"), lookup.qListLookup->field(QStringLiteral("PK_ID")).asInteger());
+        refreshAccountBox();
+    } catch (const std::exception &e) {
+        MyMessageDialog(QString::fromUtf8(e.what()), mtError, tcbOk, QStringLiteral("ERROR"));
+    }
 }
 
 void FormsDashboard::OpenForm()

@@ -39,7 +39,10 @@ public:
     void EditSignaturesClick();
     void ClearSignatureClick();
     void HelpClick();
+    void SignatureHelpClick();
     void FontClick();
+    void FindClick();
+    void BrowseClick();
 
     QTabWidget *pgcForms = nullptr;
     QTableView *grdForms = nullptr;

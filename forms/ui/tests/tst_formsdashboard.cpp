@@ -149,6 +149,19 @@ private Q_SLOTS:
         QVERIFY(dashboard.rbShortList->isChecked());
         QCOMPARE(f.dm->IBCqFormNames.recordCount(), 1);
         QVERIFY(dashboard.grdForms->isColumnHidden(2));
+        // In all forms a form is put on the short list at once.
+        dashboard.rbAllForms->setChecked(true);
+        QCOMPARE(f.dm->IBCqFormNames.recordCount(), 3);
+        QVERIFY(f.dm->IBCqFormNames.locate("PK_ID", QStringLiteral("0024")));
+        ToggleShortList(*f.dm);
+        QCOMPARE(f.count("SELECT COUNT(*) FROM ACORD_FORM_LIST WHERE FORM_SELECTED = 'Y' AND PK_ID = '0024'"), 1);
+        dashboard.rbShortList->setChecked(true);
+        QCOMPARE(f.dm->IBCqFormNames.recordCount(), 2);
+
+        QVERIFY(FindAccount(*f.dm, QStringLiteral("car")));
+        QCOMPARE(f.dm->IBCtHouseholds.field("PK_ID").asInteger(), 2);
+        QVERIFY(!FindAccount(*f.dm, QStringLiteral("Nobody")));
+
         m_messages.queueAnswer(mrYes);
         dashboard.ClearShortListClick();
         QCOMPARE(m_messages.requests().last().caption, QStringLiteral("Question"));

@@ -82,9 +82,11 @@ QString moveSavedFormQuestion(const QString &formNumber, const QString &formName
 
 QString moveTargetAccountsSql()
 {
+    // Names sort in dictionary order whatever their case (the database's text
+    // is UTF-8, whose language-aware order is the Unicode collation).
     return QStringLiteral("SELECT PK_ID, LastName, FirstName, EntityName, Address1, Address2, City || ', ' || State || "
                           "'  ' || ZIP AS \"CSZ\" FROM Household Where (('AIP' containing Status) and not ('DEF' "
-                          "containing Status)) ORDER BY LastName Collate EN_US, FirstName Collate EN_US ");
+                          "containing Status)) ORDER BY LastName Collate UNICODE_CI, FirstName Collate UNICODE_CI ");
 }
 
 void MoveSavedForm(FormsDataModule &dm, qint64 account)

@@ -79,7 +79,6 @@ FormsDashboard::FormsDashboard(FormsDataModule &dm, QWidget *parent)
     setObjectName(QStringLiteral("frmFormParserMain"));
     setWindowTitle(QStringLiteral("ZQX ACORD\u00AE Form Dashboard"));
     setMinimumSize(685, 480);
-    QApplication::setApplicationDisplayName(QStringLiteral("ZQX ACORD Forms"));
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
@@ -541,7 +540,7 @@ void FormsDashboard::OpenForm()
     if (pgcForms->currentIndex() == 1) {
         if (!m_dm.IBCqUsedForms.isActive() || m_dm.IBCqUsedForms.isEmpty()) {
             MyMessageDialog(QStringLiteral("There are no previous forms for this client."), mtInformation, tcbOk,
-                            QApplication::applicationDisplayName());
+                            QStringLiteral("ZQX ACORD Forms"));
             return;
         }
         openSavedForm();

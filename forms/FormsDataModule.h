@@ -122,12 +122,16 @@ public:
     int SupplementPage = 0;
     int VehicleCount = 0;
     int DriverCount = 0;
+    int LocationCount = 0;
     bool FieldNameMode = false;
     bool ShowAllForms = false;
     QStringList HouseholdFieldList;
     AgencyProfile Agency;
 
     // The open form's context, set when the dashboard opens a form.
+    QString SelectedFormNumber;
+    bool SavedFormsTabActive = false;
+    bool CertDateReminderOn = true;
     QString OpenFormName;
     QString OpenFormNumber;
     QString InsuredName;

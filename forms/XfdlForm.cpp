@@ -1,6 +1,7 @@
 #include "XfdlForm.h"
 
 #include "FieldNames.h"
+#include "FormFields.h"
 
 #include "core/app/Errors.h"
 #include "core/app/MessageService.h"
@@ -172,6 +173,17 @@ private:
         m_form.fieldNames << item.name;
     }
 
+    FieldStyleContext styleContext() const
+    {
+        FieldStyleContext c;
+        c.formNumber = m_options.formNumber;
+        c.policyTable = m_options.policyTable;
+        c.fieldFontName = m_options.fieldFontName;
+        c.fieldFontSize = m_options.fieldFontSize;
+        c.insuredZip = m_options.insuredZip;
+        return c;
+    }
+
     // --- attributes -------------------------------------------------------
     void applyFontInfo(const QDomElement &fontinfo, FormItem &item)
     {
@@ -334,17 +346,22 @@ private:
             nameItem(item);
         for (const QDomElement &child : childElements(element)) {
             const QString tag = child.tagName();
-            if (tag == QLatin1String("fontinfo") && hasChildElements(child))
+            if (tag == QLatin1String("fontinfo") && hasChildElements(child)) {
                 applyFontInfo(child, item);
-            else if (tag == QLatin1String("itemlocation") && hasChildElements(child))
+                if (m_options.fieldRules)
+                    applyFieldFontRules(item, styleContext());
+            } else if (tag == QLatin1String("itemlocation") && hasChildElements(child)) {
                 applyItemLocation(child, item);
-            else if (tag == QLatin1String("help") && isTextElement(child))
+            } else if (tag == QLatin1String("help") && isTextElement(child)) {
                 item.hint = child.text();
-            else if (tag == QLatin1String("bgcolor") && hasChildElements(child))
+            } else if (tag == QLatin1String("bgcolor") && hasChildElements(child)) {
                 item.color = readColor(child);
+            }
         }
         if (m_options.savedText && !item.name.isEmpty())
             item.text = m_options.savedText(item.name).value_or(QString());
+        if (m_options.fieldRules)
+            applyFieldPlacementRules(item, styleContext());
         m_page.items.append(item);
         if (element.hasAttribute(QStringLiteral("sid")))
             record(item);
@@ -746,6 +763,10 @@ XfdlForm readXfdlForm(const QString &filePath, const XfdlLayoutOptions &options)
         form.pages.append(page);
     }
     form.landscape = printsInLandscape(document);
+    if (options.fieldRules) {
+        colourTextFields(form, options.policyTable);
+        form.styledFields = true;
+    }
     return form;
 }
 

@@ -47,6 +47,9 @@ struct FormItem
     int tabPosition = -1;      // position in the page's XFDL tab chain; -1 outside it
     QString pictureFile;       // the logo's picture; empty with pictureMissing
     bool pictureMissing = false;
+    QString fontName;          // empty keeps the widget's font family
+    bool readOnly = false;     // shown but not typed in
+    bool centred = false;      // a text field's text centred
 };
 
 struct FormPage
@@ -69,6 +72,7 @@ struct XfdlForm
     QList<FormPage> pages;
     QStringList fieldNames;   // every field name made, in creation order
     int minimumWindowWidth = 0; // the editor window is widened to at least this
+    bool styledFields = false;  // built with the editor's field rules
 
     QString statusTitle() const { return title + QStringLiteral(" Doc Ver: ") + documentVersion; }
     QString statusVersion() const { return QStringLiteral("Ver. ") + version; }
@@ -88,6 +92,14 @@ struct XfdlLayoutOptions
     int labelFontSize = 8;        // the editor's font size, which labels start with
     int windowWidth = 0;          // the editor window's width before the pages are built
     QString agencyCityStateZip;   // the agency's City + ", " + State + "  " + Zip
+    // The editor's styling of text fields (field font, colours, read-only
+    // lines, nudges): on when a form is opened for editing, off to read the
+    // bare layout of the file.
+    bool fieldRules = false;
+    QString policyTable;          // the launched policy's table, for the field rules
+    QString fieldFontName;        // the user's form font; empty: the editor's
+    int fieldFontSize = 10;
+    QString *insuredZip = nullptr; // the insured's ZIP, normalised by the field rules
     // Saved values of a saved form by field name (nothing for a blank form).
     std::function<std::optional<QString>(const QString &fieldName)> savedText;
     std::function<bool(const QString &fieldName)> savedCheck;

@@ -6,7 +6,10 @@
 
 #include <memory>
 
+class QCheckBox;
 class QLabel;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -36,6 +39,9 @@ public:
         // Read the print scale from the settings before the pages are built
         // (tests set layout.printScale themselves).
         bool readPrintScale = true;
+        // The saved form shown (its stored values, no prefill); 0 for a
+        // blank form.
+        qint64 savedFormId = 0;
     };
 
     // Builds the editor for the file, or shows why it cannot (the missing
@@ -52,18 +58,78 @@ public:
     void ShowFirstPage();
     void UpdatePageNavigation();
 
+    // Field access by name: the first field of that name in page and
+    // control order; a name no field has changes nothing.
+    void UpdateFieldByName(const QString &name, const QString &value);
+    // A text field's trimmed text; `value` stays as given when there is none.
+    void GetMemoFieldValue(const QString &name, QString &value) const;
+    // As GetMemoFieldValue, and "Y" or "N" for a check box.
+    void GetFieldValueByName(const QString &name, QString &value) const;
+    void UpdateFieldPositionByName(const QString &name, int dx, int dy);
+    // Every text field yellow when a double click fills it, else the field colour.
+    void UpdateFieldColor();
+    QWidget *fieldByName(const QString &name) const;
+
+    // The modified mark in the status bar.
+    void SetFormModified(bool modified);
+    // Writes the form as a new saved form; true when it was written.
+    bool SaveForm();
+
+    // The field activation of a click or entry: check boxes mark the form
+    // modified, text fields take the active or the yellow colour.
+    void CopyFieldName(QWidget *field);
+    void MemoFieldExit(QPlainTextEdit *field);
+    // Ctrl+C, Ctrl+X and Ctrl+V on the field typed in; true when handled.
+    bool MemoKeyDown(QPlainTextEdit *field, int key, Qt::KeyboardModifiers modifiers);
+    // The context menu's commands act on the field it was opened on.
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    QString clipboardTarget() const { return m_clipboardTarget; }
+    QMenu *mnuFormPopup = nullptr;
+    void popupOpenedOn(QPlainTextEdit *field);
+
+    QPushButton *btnExit = nullptr;
+    QPushButton *btnSave = nullptr;
+
     QTabWidget *pgcDoc = nullptr;
     QStatusBar *StatusBar = nullptr;
     QList<QLabel *> panels; // the status bar's five panels
     QPushButton *lblPrior = nullptr;
     QPushButton *lblNext = nullptr;
 
+    // Text of the status panel naming where the data comes from.
+    static QString policySourceText(const QString &policyTable);
+    // The command-line diagnostic of Ctrl + double click on the top panel.
+    static QString commandLineText(const QStringList &arguments);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildPage(const FormPage &page);
+    QWidget *buildTextField(const FormItem &item, QWidget *canvas);
+    QWidget *buildCheckBox(const FormItem &item, QWidget *canvas);
     void showPage(int index);
+    bool askToSave();
+    void afterClosing();
+    QList<QWidget *> fieldsInOrder() const;
 
     XfdlForm m_form;
     QString m_documentName;
+    FormsDataModule *m_dm = nullptr;
+    QString m_filePath;
+    QString m_openFormName;
+    QString m_formNumber;
+    QString m_policyTable;
+    bool m_closing = false;
+    bool m_shown = false;
+    bool m_cautionShown = false;
+    bool m_closed = false;
+    QString m_clipboardTarget;
 };
 
 } // namespace zqx::forms

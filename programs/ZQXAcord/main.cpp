@@ -1,5 +1,7 @@
 #include "forms/FormsDataModule.h"
+#include "forms/ui/FormsDashboard.h"
 #include "forms/ui/FormsSplash.h"
+#include "platform/SingleInstance.h"
 
 #include "core/db/DatabaseConnection.h"
 #include "core/app/MessageService.h"
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QSqlDatabase>
+#include <QTimer>
 
 // The insurance-forms program: started by the main program with the account,
 // policy, user and database of the forms to fill.
@@ -15,6 +18,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQXAcord"));
+    QApplication::setApplicationVersion(QStringLiteral(ZQX_VERSION));
     zqx::TaskDialog messages;
     zqx::setMessageService(&messages);
     int code = 1;
@@ -31,11 +35,26 @@ int main(int argc, char **argv)
         const bool run = dm.startUp(QApplication::arguments().mid(1), platform);
         splash.close();
         if (run) {
-            // The forms dashboard opens here once it exists; until then the
-            // program says so instead of vanishing without a word.
-            zqx::MyMessageDialog(QStringLiteral("The forms dashboard is not available in this version."),
-                                 zqx::mtInformation, zqx::tcbOk, QStringLiteral("Information"));
-            code = 0;
+            // One copy per user and agency contact.
+            zqx::platform::SingleInstance instance(QStringLiteral("ZQX ACORD Forms") + dm.UserCode + dm.Agency.FullName);
+            if (!instance.tryAcquire()) {
+                QApplication::beep();
+                zqx::MyMessageDialog(QStringLiteral("Please switch to the still-running copy of ZQX ACORD Forms to "
+                                                    "finish your work.\r\rHint: check the Task Bar."),
+                                     zqx::mtWarning, zqx::tcbOk, QStringLiteral("ONE AT A TIME PLEASE"));
+                instance.activatePrimary();
+                code = 0;
+            } else {
+                zqx::forms::FormsDashboard dashboard(dm);
+                QObject::connect(&instance, &zqx::platform::SingleInstance::activationRequested, &dashboard, [&dashboard] {
+                    dashboard.showNormal();
+                    dashboard.raise();
+                    dashboard.activateWindow();
+                });
+                dashboard.show();
+                QTimer::singleShot(200, &dashboard, [&dashboard] { dashboard.openLists(); });
+                code = app.exec();
+            }
         }
     }
     QSqlDatabase::database(QStringLiteral("ZQXAcord"), false).close();

@@ -62,6 +62,9 @@ QString carrierReportViewSql();
 // column holds the salted hash.
 void EnsureSessionLoginTimeDefault(SchemaUpgrader &u);
 void EnsureProducerPasswordWidth(SchemaUpgrader &u);
+// Turns administration passwords ("ADMINPW" of Z_LISTS) still stored in the
+// clear into salted hashes, all in one transaction.
+void EnsureAdminListPasswordsHashed(SchemaUpgrader &u);
 
 } // namespace schema_steps
 } // namespace zqx

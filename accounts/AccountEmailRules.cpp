@@ -4,8 +4,10 @@
 #include "core/data/Dataset.h"
 #include "core/app/ProcessHelpers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -166,9 +168,26 @@ int AccountEmailRules::SendZQX_eMail(const QString &accountKey, const QString &r
     return Shell32(program, arguments, ShowState::Normal);
 }
 
+QString AccountEmailRules::OpenedEmailFolder()
+{
+    return paths::userDataDir() + QStringLiteral("Opened e-mails");
+}
+
 QString AccountEmailRules::WriteTemporaryEmail(const QByteArray &document)
 {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/ZQX-XXXXXX.eml"));
+    // Client mail goes into the user's own folder (owner only), never the
+    // shared temporary folder; what earlier openings left there is removed
+    // once the viewer has long had it.
+    const QString folder = OpenedEmailFolder();
+    if (!QDir().mkpath(folder))
+        return QString();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QDateTime cutoff = QDateTime::currentDateTime().addSecs(-OpenedEmailLifetimeSeconds);
+    const QFileInfoList earlier = QDir(folder).entryInfoList({QStringLiteral("ZQX-*.eml")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &old : earlier)
+        if (old.lastModified() < cutoff)
+            QFile::remove(old.filePath());
+    QTemporaryFile file(folder + QStringLiteral("/ZQX-XXXXXX.eml"));
     // The viewer reads it after we return.
     file.setAutoRemove(false);
     if (!file.open())

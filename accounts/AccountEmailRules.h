@@ -83,10 +83,15 @@ public:
                              const QString &attachment, const QString &subject,
                              const ProgramStarter &start = {});
 
-    // Writes a stored message into a new temporary file ending in ".eml"
-    // (named "ZQX" and a unique part) for the system's viewer, and returns
-    // its path; empty when the file could not be made.
+    // Writes a stored message into a new file ending in ".eml" (named "ZQX-"
+    // and a unique part, owner only) in OpenedEmailFolder for the system's
+    // viewer, and returns its path; empty when the file could not be made.
+    // Files of earlier openings older than OpenedEmailLifetimeSeconds are
+    // removed first.
     static QString WriteTemporaryEmail(const QByteArray &document);
+    // The user's own folder (owner only) for opened e-mails.
+    static QString OpenedEmailFolder();
+    static constexpr int OpenedEmailLifetimeSeconds = 24 * 60 * 60;
 
     // The active policies (STAT "A") of the policy summary dataset, in its
     // order; the dataset's controls are disabled while it is read and its

@@ -179,15 +179,11 @@ void AccountNavigation::SetPolicySummaryForm(DataModule &dm, bool deleted)
 
 int AccountNavigation::CountByStatus(const QString &connectionName, const QString &status)
 {
-    try {
-        Dataset q(connectionName);
-        q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM HOUSEHOLD WHERE STATUS = :STATUS"));
-        q.setParam(QStringLiteral("STATUS"), status);
-        q.open();
-        return int(q.field(QStringLiteral("N")).asInteger());
-    } catch (const std::exception &) {
-        return 0;
-    }
+    Dataset q(connectionName);
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM HOUSEHOLD WHERE STATUS = :STATUS"));
+    q.setParam(QStringLiteral("STATUS"), status);
+    q.open();
+    return int(q.field(QStringLiteral("N")).asInteger());
 }
 
 AccountNavigation::DetailCounts AccountNavigation::CountAccountDetails(DataModule &dm)

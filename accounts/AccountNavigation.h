@@ -48,7 +48,8 @@ public:
     // Reopens qPolSum live or deleted, controls disabled meanwhile. A closed
     // qPolSum only gets its statement.
     static void SetPolicySummaryForm(DataModule &dm, bool deleted);
-    // The number of HOUSEHOLD rows with that status; 0 when the query fails.
+    // The number of HOUSEHOLD rows with that status. A failed read raises
+    // (it is not "no accounts").
     static int CountByStatus(const QString &connectionName, const QString &status);
 
     // ---- deleting an account

@@ -222,29 +222,56 @@ QList<AccountHit> AccountSearch::byEmail(const QString &text) const
     return hits;
 }
 
-bool AccountSearch::LocateByLastName(Dataset &accounts, const QString &text)
+QList<AccountHit> AccountSearch::byNamePrefix(const QString &column, const QString &text,
+                                             const QString &firstName) const
 {
-    const auto tryLocate = [&accounts](const QString &t) {
-        const Dataset::LocateOptions opts = Dataset::CaseInsensitive | Dataset::PartialKey;
+    // Prefix, any case, live accounts in the account list's order; an exact
+    // name comes before the longer ones it starts ("Harris" before "Harrison").
+    QString sql = QStringLiteral("SELECT PK_ID FROM HOUSEHOLD WHERE ('AIP' CONTAINING STATUS) AND UPPER(")
+                  + column + QStringLiteral(") STARTING WITH UPPER(?)");
+    QVariantList values{text};
+    if (!firstName.isNull()) {
+        sql += QStringLiteral(" AND UPPER(FIRSTNAME) STARTING WITH UPPER(?)");
+        values.append(firstName);
+    }
+    sql += QStringLiteral(" ORDER BY CASE WHEN UPPER(") + column
+           + QStringLiteral(") = UPPER(?) THEN 0 ELSE 1 END, LASTNAME, FIRSTNAME, ENTITYNAME, PK_ID");
+    values.append(text);
+    QList<AccountHit> hits;
+    QSqlQuery q = run(m_connection, sql, values);
+    while (q.next())
+        hits.append(AccountHit{q.value(0).toLongLong(), {}, {}, {}});
+    return hits;
+}
+
+QList<AccountHit> AccountSearch::byLastName(const QString &text) const
+{
+    const auto find = [this](const QString &t) {
         const int comma = t.indexOf(QLatin1Char(','));
         if (comma < 0)
-            return accounts.locate(QStringLiteral("LASTNAME"), t, opts);
-        const QString last = t.left(comma).trimmed();
-        const QString first = t.mid(comma + 1, 99).trimmed();
-        return accounts.locate(QStringLiteral("LASTNAME;FIRSTNAME"), QVariantList{last, first}, opts);
+            return byNamePrefix(QStringLiteral("LASTNAME"), t, QString());
+        return byNamePrefix(QStringLiteral("LASTNAME"), t.left(comma).trimmed(), t.mid(comma + 1, 99).trimmed());
     };
-    if (tryLocate(text))
-        return true;
+    QList<AccountHit> hits = find(text);
+    if (!hits.isEmpty())
+        return hits;
     // Names are saved with back-quotes for apostrophes; the entry may hold
     // the straight one or the typographic one it types in its place.
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QLatin1Char('`')).replace(QChar(0x2019), QLatin1Char('`'));
-    return quoted != text && tryLocate(quoted);
+    return quoted != text ? find(quoted) : hits;
 }
 
-bool AccountSearch::LocateByEntityName(Dataset &accounts, const QString &text)
+QList<AccountHit> AccountSearch::byEntityName(const QString &text) const
 {
-    return accounts.locate(QStringLiteral("ENTITYNAME"), text, Dataset::CaseInsensitive | Dataset::PartialKey);
+    return byNamePrefix(QStringLiteral("ENTITYNAME"), text, QString());
+}
+
+QList<AccountHit> AccountSearch::byAgencyId(const QString &text) const
+{
+    return keys(QStringLiteral("SELECT PK_ID FROM HOUSEHOLD WHERE AGENCYID = ? AND ('AIP' CONTAINING STATUS) "
+                               "ORDER BY LASTNAME, FIRSTNAME, PK_ID"),
+                text);
 }
 
 } // namespace zqx

@@ -73,15 +73,19 @@ public:
     // compared in.
     static QString NormalisedIdentity(const QString &text);
 
-    // Name searches of the account list (prefix, any case, first in the
-    // list's order). "last" alone, or "last, first"; when nothing matches
-    // the straight apostrophes become back-quotes and it is tried once more.
-    static bool LocateByLastName(Dataset &accounts, const QString &text);
-    static bool LocateByEntityName(Dataset &accounts, const QString &text);
+    // Name searches over the live accounts (prefix, any case, an exact
+    // name first, then the account list's order). "last" alone, or "last,
+    // first"; when nothing matches the straight apostrophes become
+    // back-quotes and it is tried once more.
+    QList<AccountHit> byLastName(const QString &text) const;
+    QList<AccountHit> byEntityName(const QString &text) const;
+    // Live accounts with exactly this agency id (case counts).
+    QList<AccountHit> byAgencyId(const QString &text) const;
 
 private:
     QList<AccountHit> keys(const QString &sql, const QVariant &value) const;
     QList<AccountHit> members(const QString &condition, const QString &order, const QString &text) const;
+    QList<AccountHit> byNamePrefix(const QString &column, const QString &text, const QString &firstName) const;
 
     QString m_connection;
 };

@@ -63,6 +63,12 @@ QString MemberMove::DestinationAccountsSql()
     return AccountNavigation::BrowseSql(false);
 }
 
+bool MemberMove::IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
 QString MemberMove::MovedDocumentName(const QString &oldName, qint64 destinationAccountKey)
 {
     const qsizetype underscore = oldName.indexOf(QLatin1Char('_'));
@@ -106,8 +112,15 @@ MemberMove::Result MemberMove::run(const Request &r)
         q = exec(m_connection, QStringLiteral("SELECT PK_ID, IMAGENAME FROM ZQXIMG WHERE FMKEY = :M"), {{"M", member}});
         while (q.next()) {
             const QString name = q.value(1).toString();
-            if (!r.documentFolder.isEmpty() && !name.trimmed().isEmpty()
-                && QFileInfo(QDir(r.documentFolder).filePath(name)).isFile())
+            if (r.documentFolder.isEmpty() || name.trimmed().isEmpty())
+                continue;
+            // A name from the shared database that reaches outside the
+            // document folder is not followed; the row moves, the file stays.
+            if (!IsPlainFileName(name)) {
+                result.filesNotRenamed << name;
+                continue;
+            }
+            if (QFileInfo(QDir(r.documentFolder).filePath(name)).isFile())
                 renames.append({q.value(0).toLongLong(), name, MovedDocumentName(name, r.destinationAccountKey)});
         }
         q = exec(m_connection,

@@ -53,6 +53,8 @@ public:
     // followed by the old name from its first "_" (at most 70 characters of
     // it; the whole old name when it has no "_").
     static QString MovedDocumentName(const QString &oldName, qint64 destinationAccountKey);
+    // A file name alone: not empty, not "." or "..", no "/" or "\\", no NUL.
+    static bool IsPlainFileName(const QString &name);
 
     // Runs the move. Throws (DatasetError, zqx::Error) when the database part
     // fails; then nothing was changed. File renames that fail are listed in

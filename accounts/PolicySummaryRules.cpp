@@ -10,6 +10,7 @@
 
 #include <QLocale>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace zqx::accounts {
@@ -147,15 +148,44 @@ ViewPolicyResult ViewPolicyDetails(DataModule &dm, const QString &polNum, const 
     return ViewPolicyResult::Opened;
 }
 
+namespace {
+
+void reportCarrierListError(const QString &error)
+{
+    ZQXShowMessage(QStringLiteral("The carrier list could not be read:\n") + error, mtError);
+}
+
+// Addresses come from the shared database (or a typed box): only web pages
+// open from them, never a file, share or script on this workstation.
+CarrierSiteResult openWebPage(const QString &address, const UrlOpener &open)
+{
+    const QString url = platform::DesktopLauncher::webAddress(address);
+    if (url.isEmpty()) {
+        ZQXShowMessage(QStringLiteral("\"%1\" is not a web address (http or https) and was not opened.").arg(address),
+                       mtWarning);
+        return CarrierSiteResult::NotWebAddress;
+    }
+    return open(url) == 0 ? CarrierSiteResult::Opened : CarrierSiteResult::OpenFailed;
+}
+
+} // namespace
+
 CarrierSiteResult BrowseCarrierSite(DataModule &dm, const QString &carrier, const UrlOpener &open)
 {
     if (Session.UserReadOnly)
         return CarrierSiteResult::NoRight;
     const QString name = carrier.trimmed();
     QSqlQuery query(QSqlDatabase::database(dm.IBCConnection1, false));
-    query.prepare(QStringLiteral("SELECT WebAddress FROM Carriers WHERE Carrier = ?"));
+    if (!query.prepare(QStringLiteral("SELECT WebAddress FROM Carriers WHERE Carrier = ?"))) {
+        reportCarrierListError(query.lastError().text());
+        return CarrierSiteResult::ReadFailed;
+    }
     query.addBindValue(name);
-    if (!query.exec() || !query.next()) {
+    if (!query.exec()) {
+        reportCarrierListError(query.lastError().text());
+        return CarrierSiteResult::ReadFailed;
+    }
+    if (!query.next()) {
         if (name.isEmpty()) {
             MissingInfoMsg(QStringLiteral("Carrier name missing."));
             return CarrierSiteResult::NoName;
@@ -171,8 +201,7 @@ CarrierSiteResult BrowseCarrierSite(DataModule &dm, const QString &carrier, cons
             QStringLiteral("Can't Launch"));
         return CarrierSiteResult::NoWebAddress;
     }
-    const int error = open ? open(address) : platform::DesktopLauncher::openUrl(address);
-    return error == 0 ? CarrierSiteResult::Opened : CarrierSiteResult::OpenFailed;
+    return openWebPage(address, open ? open : UrlOpener(&platform::DesktopLauncher::openUrl));
 }
 
 CarrierSiteResult OpenCarrierPortavelBrowser(DataModule &dm, const QString &carrier, const QString &agencyId,
@@ -184,10 +213,15 @@ CarrierSiteResult OpenCarrierPortavelBrowser(DataModule &dm, const QString &carr
         address = carrier.trimmed();
     } else {
         Dataset &carriers = *dm.qLUCarrier;
-        if (!carriers.isActive())
-            carriers.open();
-        if (carriers.locate(QStringLiteral("CARRIER"), carrier.trimmed(), Dataset::CaseInsensitive))
-            address = carriers.field(QStringLiteral("WEBADDRESS")).asString().trimmed();
+        try {
+            if (!carriers.isActive())
+                carriers.open();
+            if (carriers.locate(QStringLiteral("CARRIER"), carrier.trimmed(), Dataset::CaseInsensitive))
+                address = carriers.field(QStringLiteral("WEBADDRESS")).asString().trimmed();
+        } catch (const std::exception &e) {
+            reportCarrierListError(QString::fromUtf8(e.what()));
+            return CarrierSiteResult::ReadFailed;
+        }
     }
     if (address.isEmpty()) {
         MissingInfoWithTitle(
@@ -195,7 +229,7 @@ CarrierSiteResult OpenCarrierPortavelBrowser(DataModule &dm, const QString &carr
             QStringLiteral("Can't Launch"));
         return CarrierSiteResult::NoWebAddress;
     }
-    return opener(address) == 0 ? CarrierSiteResult::Opened : CarrierSiteResult::OpenFailed;
+    return openWebPage(address, opener);
 }
 
 QList<QPair<QString, QString>> CarrierWebAddressList(const QSqlDatabase &connection)

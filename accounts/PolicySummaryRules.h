@@ -78,12 +78,14 @@ ViewPolicyResult ViewPolicyDetails(DataModule &dm, const QString &polNum, const 
 // Opens a web address with the desktop's browser; 0 or an errno value.
 using UrlOpener = std::function<int(const QString &url)>;
 
-enum class CarrierSiteResult { NoRight, Opened, OpenFailed, NoWebAddress, NotInList, NoName };
+enum class CarrierSiteResult { NoRight, Opened, OpenFailed, NoWebAddress, NotInList, NoName, NotWebAddress, ReadFailed };
 
 // "Browse Carrier's Site with your browser": the carrier's web address, found
 // by the exact name in the carrier list of `dm`'s connection, opened with
 // `open` (the desktop's browser by default); otherwise the message that says
-// what is missing.
+// what is missing. Only http and https addresses open (NotWebAddress, said
+// so, for anything else); a carrier list that cannot be read is an error
+// (ReadFailed), not a carrier missing from it.
 CarrierSiteResult BrowseCarrierSite(DataModule &dm, const QString &carrier, const UrlOpener &open = {});
 
 // The carrier's site for a policy row (Ctrl with a click, "Carrier Login")

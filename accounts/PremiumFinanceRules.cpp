@@ -4,6 +4,7 @@
 #include "core/data/Dataset.h"
 #include "core/app/Errors.h"
 #include "core/app/MessageService.h"
+#include "core/db/ScopedTransaction.h"
 
 #include <algorithm>
 #include <limits>
@@ -179,25 +180,13 @@ PolicyPickRequest FinancedPolicyPickRequest(Dataset &polSum, QList<FinancedPolic
     return request;
 }
 
-int AddFinancedPolicies(DataModule &dm)
-{
-    Dataset &finance = *dm.qPremFin;
-    if (!finance.isActive() || finance.isEmpty()) {
-        ZQXTaskDlg(QStringLiteral("Please create a premium finance account first."), mtInformation, tcbOk, {},
-                   QStringLiteral("Can't add policies."));
-        return 0;
-    }
-    QList<FinancedPolicyChoice> choices;
-    const PolicyPickRequest request = FinancedPolicyPickRequest(*dm.qPolSum, choices);
-    QList<int> checked;
-    if (policyServices().selectPolicies(request, checked) != ServiceResult::Done)
-        return 0;
-    std::sort(checked.begin(), checked.end());
+namespace {
 
-    Dataset &policies = *dm.qPremFinPols;
-    if (!policies.isActive())
-        policies.open();
-    const qint64 account = finance.field(QStringLiteral("PK_ID")).asInteger();
+// Appends the checked choices not financed yet; the caller's transaction
+// keeps them together.
+int addChosenPolicies(Dataset &policies, qint64 account, const QList<int> &checked,
+                      const QList<FinancedPolicyChoice> &choices)
+{
     int added = 0;
     for (int row : checked) {
         if (row < 0 || row >= choices.size())
@@ -229,6 +218,47 @@ int AddFinancedPolicies(DataModule &dm)
             policies.field(QStringLiteral("POLPERIOD")).setAsInteger(*period);
         policies.post();
         ++added;
+    }
+    return added;
+}
+
+} // namespace
+
+int AddFinancedPolicies(DataModule &dm)
+{
+    Dataset &finance = *dm.qPremFin;
+    if (!finance.isActive() || finance.isEmpty()) {
+        ZQXTaskDlg(QStringLiteral("Please create a premium finance account first."), mtInformation, tcbOk, {},
+                   QStringLiteral("Can't add policies."));
+        return 0;
+    }
+    QList<FinancedPolicyChoice> choices;
+    const PolicyPickRequest request = FinancedPolicyPickRequest(*dm.qPolSum, choices);
+    QList<int> checked;
+    if (policyServices().selectPolicies(request, checked) != ServiceResult::Done)
+        return 0;
+    std::sort(checked.begin(), checked.end());
+
+    Dataset &policies = *dm.qPremFinPols;
+    if (!policies.isActive())
+        policies.open();
+    const qint64 account = finance.field(QStringLiteral("PK_ID")).asInteger();
+    int added = 0;
+    // All the chosen policies or none: a failure half-way leaves no part of
+    // the choice financed.
+    try {
+        ScopedTransaction transaction(dm.IBCConnection1);
+        added = addChosenPolicies(policies, account, checked, choices);
+        transaction.commit();
+    } catch (...) {
+        // Rolled back: the list drops the rows it showed as added.
+        if (policies.state() != Dataset::State::Browse)
+            policies.cancel();
+        try {
+            policies.refresh();
+        } catch (...) {
+        }
+        throw;
     }
     return added;
 }

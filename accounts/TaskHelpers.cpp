@@ -9,6 +9,7 @@
 #include "core/db/ScopedTransaction.h"
 #include "core/app/SessionState.h"
 #include "accounts/TaskHelperHooks.h"
+#include "core/app/TraceLog.h"
 #include "correspondence/CorrespondenceServices.h"
 
 #include <QLocale>
@@ -232,7 +233,6 @@ void SendTaskConfirmation(const QString &client, const QString &assignedTo, cons
         sent->setParam(QStringLiteral("PK_ID"), taskKey);
         sent->execute();
         transaction.commit();
-        slips->refresh();
     } catch (...) {
         // The slip may show a row the rollback removed.
         if (slips->state() != Dataset::State::Browse && slips->isActive())
@@ -243,6 +243,13 @@ void SendTaskConfirmation(const QString &client, const QString &assignedTo, cons
         } catch (...) {
         }
         throw;
+    }
+    // The notice is sent once committed: a list that cannot be re-read now
+    // is not a failed notice (the caller would withdraw one already sent).
+    try {
+        slips->refresh();
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("The buck-slip list was not re-read after a task notice: ") + QString::fromUtf8(e.what()));
     }
 }
 

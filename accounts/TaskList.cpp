@@ -6,6 +6,7 @@
 #include "core/app/MessageService.h"
 #include "core/app/Registry.h"
 #include "core/app/SessionState.h"
+#include "core/app/TraceLog.h"
 #include "accounts/TaskHelpers.h"
 #include "core/app/Utils.h"
 #include "core/app/FeatureNotAvailable.h"
@@ -146,8 +147,15 @@ void TaskList::SetDone(DataModule &dm, bool done)
         return;
     try {
         SendTaskConfirmation(client, assignee, description, recipient, grUser.ProducerName, key, due, notifyDue, true);
-    } catch (const std::exception &) {
-        // A notice that cannot be sent is not the user's to handle here.
+    } catch (const std::exception &e) {
+        // The task stays completed; the user learns that the person waiting
+        // for the notice was not told.
+        const QString error = QString::fromUtf8(e.what());
+        WriteLog(QStringLiteral("Task %1: completion notice not sent: ").arg(key) + error);
+        ZQXTaskDlg(QStringLiteral("The task is completed, but the notice to %1 could not be sent:\n\n")
+                           .arg(recipient.trimmed())
+                       + error,
+                   mtWarning, tcbOk, QString(), QStringLiteral("Task notice not sent"));
     }
 }
 

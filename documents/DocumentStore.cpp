@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -123,23 +124,28 @@ QString getDocManPath()
 
 QString HasDocManPermission(const QString &testFilePath)
 {
-    const QByteArray path = QFile::encodeName(testFilePath);
     const QByteArray line =
         QByteArrayLiteral("This file is used to test connectability to the DocMan folder. It can be deleted or left "
                           "in place, as you wish.\n");
     int error = 0;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = errno;
+    if (QFileInfo(testFilePath).isDir()) {
+        error = EISDIR;
     } else {
-        if (::write(fd, line.constData(), size_t(line.size())) != line.size())
-            error = errno ? errno : EIO;
-        if (::close(fd) != 0 && error == 0)
+        // A fresh file of its own beside the named one: a file already there
+        // under that name (a document, another workstation's test) is never
+        // opened, truncated or removed.
+        QByteArray probe = QFile::encodeName(QFileInfo(testFilePath).absolutePath()) + "/.zqx-access-XXXXXX";
+        const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+        if (fd < 0) {
             error = errno;
+        } else {
+            if (::write(fd, line.constData(), size_t(line.size())) != line.size())
+                error = errno ? errno : EIO;
+            if (::close(fd) != 0 && error == 0)
+                error = errno;
+            ::unlink(probe.constData());
+        }
     }
-    // A file that was made is removed even when writing into it failed.
-    if (fd >= 0)
-        ::unlink(path.constData());
     switch (error) {
     case 0:
         return {};

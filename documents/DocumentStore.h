@@ -39,8 +39,10 @@ QString getDocManPath();
 // Throws zqx::Error for an empty database path.
 QString CloudPath(const QString &databasePath, const QString &mountedFolder);
 
-// Writes a one-line test file at the path and deletes it again (a failed
-// delete is ignored). Empty when the write succeeded; otherwise the
+// Tests that files can be made where `testFilePath` names one: writes a fresh
+// one-line temporary file in that folder and deletes it again (a file already
+// at the path is never touched; a folder at the path is an error). Empty when
+// the write succeeded; otherwise the
 // explanation for the user, chosen by the error the system reported: a
 // missing folder or a non-folder in the path, a refused permission (also a
 // read-only file system), or any other error with its own text.

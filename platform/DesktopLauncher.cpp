@@ -1,6 +1,7 @@
 #include "DesktopLauncher.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -29,6 +30,30 @@ int DesktopLauncher::openUrl(const QString &url)
     if (url.isEmpty() || url.startsWith(QLatin1Char('-')))
         return EINVAL;
     return ProcessLauncher::startDetached(openProgram(), {url}).error;
+}
+
+QString DesktopLauncher::webAddress(const QString &address)
+{
+    const QString text = address.trimmed();
+    if (text.isEmpty() || text.startsWith(QLatin1Char('-')))
+        return QString();
+    // A scheme is letters, digits, '+', '-' and '.' before the first ':';
+    // "host:port" reads as one, so only "scheme://" or a known scheme counts.
+    const int colon = text.indexOf(QLatin1Char(':'));
+    const bool hasScheme = colon > 0 && (text.mid(colon, 3) == QLatin1String("://")
+                                         || !text.left(colon).contains(QLatin1Char('.')));
+    const QUrl url(hasScheme ? text : QStringLiteral("http://") + text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return QString();
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return QString();
+    return hasScheme ? text : url.toString();
+}
+
+int DesktopLauncher::openWebAddress(const QString &address)
+{
+    const QString url = webAddress(address);
+    return url.isEmpty() ? EPERM : openUrl(url);
 }
 
 int DesktopLauncher::openFile(const QString &path)

@@ -30,6 +30,15 @@ public:
     // 0, or an errno value (EINVAL for an address that would read as an option).
     static int openUrl(const QString &url);
 
+    // The address as a web page to open: http or https only (an address
+    // without a scheme, such as "www.carrier.example", is taken as http);
+    // empty for anything else (file:, javascript:, mailto:, a path, ...).
+    // Addresses that come from the shared database or a typed box go through
+    // this, so nothing but a web page is ever opened from them.
+    static QString webAddress(const QString &address);
+    // openUrl of webAddress(address); EPERM when it is not a web address.
+    static int openWebAddress(const QString &address);
+
     // Opens a file with the program the desktop associates with it.
     static int openFile(const QString &path);
 

@@ -1,10 +1,15 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zqx::platform {
 
@@ -40,12 +45,36 @@ SingleInstance::~SingleInstance()
         m_lock->unlock();
 }
 
+QString SingleInstance::privateFolderIn(const QString &base)
+{
+    const QByteArray path = QFile::encodeName(base + QStringLiteral("/zqx-%1").arg(::getuid()));
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    // Another user may have made the name first in a shared folder, or put a
+    // link there: only a real folder of our own, closed to others, will do.
+    struct stat st{};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return QString();
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return QString();
+    return QFile::decodeName(path);
+}
+
 QString SingleInstance::runtimeFolder()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!dir.isEmpty())
+        return dir;
+    // Never the shared temporary folder itself: another user could take the
+    // lock or the socket name there.
+    const QString own = privateFolderIn(QDir::tempPath());
+    if (!own.isEmpty())
+        return own;
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                         + QStringLiteral("/ZQX/run");
+    QDir().mkpath(home);
+    QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return home;
 }
 
 QString SingleInstance::lockFilePath() const

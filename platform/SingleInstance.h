@@ -35,8 +35,12 @@ public:
     bool activatePrimary(int timeLimitMs = 3000);
 
     // Folder of the lock and the socket: the runtime folder of the user
-    // (XDG_RUNTIME_DIR), else the temporary folder.
+    // (XDG_RUNTIME_DIR), else privateFolderIn the temporary folder, else a
+    // folder under the user's data home; never a folder others can write.
     static QString runtimeFolder();
+    // "zqx-<uid>" in `base`, made owner-only if missing; empty when the name
+    // is taken by anything but a folder of this user (a link, another user's).
+    static QString privateFolderIn(const QString &base);
     QString lockFilePath() const;
     QString serverName() const;
 

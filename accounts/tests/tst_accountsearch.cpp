@@ -267,6 +267,7 @@ private Q_SLOTS:
         QTest::newRow("straight apostrophe retried") << "o'n" << qint64(4);
         QTest::newRow("typographic apostrophe retried") << QString::fromUtf8("O\u2019Neil") << qint64(4);
         QTest::newRow("deleted account is not listed") << "Deleted" << qint64(0);
+        QTest::newRow("exact name before a longer one") << "harris" << qint64(2);
     }
     void lastNameLocate()
     {
@@ -274,10 +275,10 @@ private Q_SLOTS:
         QFETCH(qint64, account);
         AccountsFixture f;
         QVERIFY2(f.db.isOpen(), qPrintable(f.db.lastError()));
-        const bool found = AccountSearch::LocateByLastName(*f.dm->qHousehold, text);
-        QCOMPARE(found, account != 0);
-        if (found)
-            QCOMPARE(f.currentKey(), account);
+        const QList<AccountHit> hits = AccountSearch(f.db.connectionName()).byLastName(text);
+        QCOMPARE(hits.isEmpty(), account == 0);
+        if (!hits.isEmpty())
+            QCOMPARE(hits.first().key, account);
     }
 };
 

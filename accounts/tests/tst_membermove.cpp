@@ -168,6 +168,46 @@ private Q_SLOTS:
         QVERIFY(!f.exists("2_ABC.pdf"));
     }
 
+    void plainFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("document") << "1_ABC.pdf" << true;
+        QTest::newRow("dots inside") << "1_a..b.pdf" << true;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("current") << "." << false;
+        QTest::newRow("up and over") << "../1_ABC.pdf" << false;
+        QTest::newRow("sub-folder") << "sub/1_X.pdf" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("backslash") << "..\\1_ABC.pdf" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void plainFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(MemberMove::IsPlainFileName(name), plain);
+    }
+
+    // A stored name that leads out of the document folder is not followed:
+    // the file there stays as it is.
+    void aDocumentNameOutsideTheFolderIsNotFollowed()
+    {
+        MoveFixture f({QStringLiteral("INSERT INTO ZQXIMG (PK_ID, FK_ID, FMKEY, IMAGENAME) "
+                                      "VALUES (44, 1, 11, 'sub/1_X.pdf')")});
+        QVERIFY2(f.db.isOpen() && f.ok, qPrintable(f.db.lastError()));
+        QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("sub")));
+        QFile outside(f.folder.filePath(QStringLiteral("sub/1_X.pdf")));
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.close();
+        const MemberMove::Result result = f.move();
+        QVERIFY(result.filesNotRenamed.contains(QStringLiteral("sub/1_X.pdf")));
+        QVERIFY(f.exists("sub/1_X.pdf"));
+        QVERIFY(!f.exists("2_X.pdf"));
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT IMAGENAME FROM ZQXIMG WHERE PK_ID = 44")).toString(),
+                 QStringLiteral("sub/1_X.pdf"));
+    }
+
     void movedDocumentName_data()
     {
         QTest::addColumn<QString>("oldName");

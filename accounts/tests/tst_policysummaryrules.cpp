@@ -269,6 +269,14 @@ private Q_SLOTS:
             << "\"O'Neil' OR ''='\" not in carrier in list. Add it via the Edit menu.";
         QTest::newRow("no name") << "  " << false << CarrierSiteResult::NoName << "" << "" << "Carrier name missing.";
         QTest::newRow("no right") << "Acme" << true << CarrierSiteResult::NoRight << "" << "" << "";
+        QTest::newRow("bare host opens as http") << "Plain" << false << CarrierSiteResult::Opened
+                                                 << "http://www.plain.example" << "" << "";
+        QTest::newRow("file address refused")
+            << "Local" << false << CarrierSiteResult::NotWebAddress << "" << ""
+            << "\"file:///etc/passwd\" is not a web address (http or https) and was not opened.";
+        QTest::newRow("script refused")
+            << "Script" << false << CarrierSiteResult::NotWebAddress << "" << ""
+            << "\"javascript:alert(1)\" is not a web address (http or https) and was not opened.";
     }
     void browseCarrierSite()
     {
@@ -279,7 +287,10 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, text);
         Fixture f({"INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (1, 'Acme', '  https://acme.example/ ')",
-                   "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (2, 'Bare', '')"});
+                   "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (2, 'Bare', '')",
+                   "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (3, 'Plain', 'www.plain.example')",
+                   "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (4, 'Local', 'file:///etc/passwd')",
+                   "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (5, 'Script', 'javascript:alert(1)')"});
         QVERIFY(f.ready);
         Session.UserReadOnly = readOnly;
         QStringList opened;
@@ -315,6 +326,10 @@ private Q_SLOTS:
         QTest::newRow("address alone") << " https://direct.example " << "" << "" << CarrierSiteResult::Opened
                                        << "https://direct.example";
         QTest::newRow("empty address alone") << "" << "" << "" << CarrierSiteResult::NoWebAddress << "";
+        QTest::newRow("file address alone") << "file:///etc/passwd" << "" << "" << CarrierSiteResult::NotWebAddress
+                                            << "";
+        QTest::newRow("carrier with a file address") << "Local" << "AG-1" << "" << CarrierSiteResult::NotWebAddress
+                                                     << "";
     }
     void carrierLoginSite()
     {
@@ -324,7 +339,8 @@ private Q_SLOTS:
         QFETCH(CarrierSiteResult, result);
         QFETCH(QString, url);
         Fixture f({"INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (1, 'Acme', '  https://acme.example/ ')",
-                   "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (2, 'Bare', '')"});
+                   "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (2, 'Bare', '')",
+                   "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (4, 'Local', 'file:///etc/passwd')"});
         QVERIFY(f.ready);
         QStringList opened;
         const CarrierSiteResult got = OpenCarrierPortavelBrowser(*f.dm, carrier, agencyId, polNum,
@@ -334,7 +350,27 @@ private Q_SLOTS:
                                                                  });
         QCOMPARE(got, result);
         QCOMPARE(opened, url.isEmpty() ? QStringList{} : QStringList{url});
-        QCOMPARE(f.messages.requests().size(), result == CarrierSiteResult::NoWebAddress ? 1 : 0);
+        QCOMPARE(f.messages.requests().size(),
+                 result == CarrierSiteResult::NoWebAddress || result == CarrierSiteResult::NotWebAddress ? 1 : 0);
+    }
+
+    // A carrier list that cannot be read is an error, not "not in the list".
+    void aFailedCarrierReadIsAnError()
+    {
+        Fixture f({"INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (1, 'Acme', 'https://acme.example/')"});
+        QVERIFY(f.ready);
+        QSqlDatabase::database(f.dm->IBCConnection1, false).close();
+        int opened = 0;
+        const CarrierSiteResult got = BrowseCarrierSite(*f.dm, QStringLiteral("Acme"), [&](const QString &) {
+            ++opened;
+            return 0;
+        });
+        QCOMPARE(got, CarrierSiteResult::ReadFailed);
+        QCOMPARE(opened, 0);
+        const auto requests = f.messages.requests();
+        QCOMPARE(requests.size(), 1);
+        QVERIFY2(requests.first().text.startsWith("The carrier list could not be read:"),
+                 qPrintable(requests.first().text));
     }
 
     void webAddressList_data()

@@ -230,6 +230,32 @@ private Q_SLOTS:
         QCOMPARE(f.financed().size(), 2);
     }
 
+    // The chosen policies are financed together or not at all.
+    void aRefusedPolicyLeavesNoneOfTheChoiceFinanced()
+    {
+        FinanceFixture f({
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, POLTYPE, CARRIER, PREMIUM, POLPERIOD) "
+                           "VALUES (400, 4, 'A', 'HO-77', 'Fire HO-3', 'Acme', 1200, 12)"),
+            QStringLiteral("INSERT INTO DETU (PK_ID, FK_ID, STATUS, POLNUM, CARRIER, PREMIUM, POLPERIOD) "
+                           "VALUES (401, 4, 'A', 'UMB-1', 'Beta', 300.5, 6)"),
+            QStringLiteral("ALTER TABLE PREMFINANCEPOLICIES ADD CONSTRAINT CHK_TEST_REFUSE CHECK (POLNUM <> 'UMB-1')"),
+        });
+        QVERIFY2(f.ok && f.dm, qPrintable(f.db.lastError()));
+        PickingPolicyServices picker;
+        picker.tick = {QStringLiteral("HO-77"), QStringLiteral("UMB-1")};
+        ScopedPolicyServices scoped(&picker);
+        bool refused = false;
+        try {
+            AddFinancedPolicies(*f.dm);
+        } catch (const std::exception &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QCOMPARE(f.financed(), QStringList{});
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM PREMFINANCEPOLICIES")).toInt(), 0);
+        QVERIFY(f.dm->qPremFinPols->isEmpty());
+    }
+
     void addingWithoutAFinanceAccountIsRefused()
     {
         FinanceFixture f;

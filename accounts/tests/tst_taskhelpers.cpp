@@ -99,8 +99,8 @@ public:
         ds.open();
         for (ds.first(); !ds.eof(); ds.next()) {
             QStringList row;
-            for (const QString &f : {"LOB", "PS", "XDATEMONTH", "POLNUM", "CONTACT", "CITYSTATEZIP", "PHONE"})
-                row << ds.field(f).asString();
+            for (const char *f : {"LOB", "PS", "XDATEMONTH", "POLNUM", "CONTACT", "CITYSTATEZIP", "PHONE"})
+                row << ds.field(QString::fromLatin1(f)).asString();
             rows << row.join('|');
         }
         rows.sort();
@@ -470,6 +470,21 @@ private Q_SLOTS:
                     .toString()
                     .startsWith("Task notice could not be sent: "));
         QVERIFY(dropped);
+    }
+
+    // The notice is committed; a buck-slip list that cannot be re-read
+    // afterwards must not make it count as failed (and be withdrawn).
+    void aListThatCannotBeReReadKeepsTheSentNotice()
+    {
+        DM->qBuckSlip->setSql(QStringLiteral("SELECT * FROM BUCKSLIPS WHERE 1 / (PK_ID - PK_ID) = 0"));
+        DM->qBuckSlip->open();
+        QVERIFY(m_db->exec("INSERT INTO PENDING (PK_ID, FK_ID, CLIENT, ITEM_SATISFIED, NOTIFY, NOTIFY_RECIPIENT, "
+                           "NOTIFY_DUE_DATE, NOTICE_SENT) VALUES (1, 77, 'Smith', 'N', 'Y', 'ABC', '2026-12-01', 'N')"));
+        QVERIFY(NotifyPendingTaskStatus(QDate(2026, 12, 17)));
+        QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM BUCKSLIPS").toInt(), 1);
+        QCOMPARE(m_db->scalar("SELECT TRIM(NOTIFY) || TRIM(NOTICE_SENT) FROM PENDING WHERE PK_ID = 1").toString(),
+                 QStringLiteral("YY"));
+        QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM DATABASE_EVENT_HISTORY WHERE FK_ID = 77").toInt(), 0);
     }
 
     void deleteCalendarEvents_data()

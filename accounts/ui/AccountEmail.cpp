@@ -60,6 +60,15 @@ const LetterItem kLetterItems[] = {
 
 const char kNoMailProgram[] = "An error occured while trying to launch your email program.";
 
+// Nothing was sent, so nothing is logged as sent.
+void reportProgramNotStarted(int error)
+{
+    WriteLog(QStringLiteral("ZQX_eMail not started: error %1").arg(error));
+    ZQXTaskDlg(QStringLiteral("The e-mail program could not be started: ") + qt_error_string(error)
+                   + QStringLiteral("\n\nNothing was sent."),
+               mtError, tcbOk, QString(), QStringLiteral("Can't send."));
+}
+
 QString trimmedOr(const QString &text, const QString &fallback)
 {
     const QString t = text.trimmed();
@@ -173,8 +182,10 @@ void AccountEmail::cxBtnEdEmailPropertiesButtonClick(int button, const QString &
     } else {
         const int error = AccountEmailRules::SendZQX_eMail(Session.CurrentAccountKey, recipient, body, QString(),
                                                            subject, startProgram);
-        if (error != 0)
-            WriteLog(QStringLiteral("ZQX_eMail not started: error %1").arg(error));
+        if (error != 0) {
+            reportProgramNotStarted(error);
+            return;
+        }
         pause(3500);
     }
     logContact(QString(), QStringLiteral("e-mail Letter sent"));
@@ -356,8 +367,10 @@ void AccountEmail::memberEmailClick(int memberRow)
     if (Settings.EmailSenderSetting != QLatin1String("Default")) {
         const int error = AccountEmailRules::SendZQX_eMail(Session.CurrentAccountKey, address, QString(), QString(),
                                                            AccountEmailRules::AccountSubject(), startProgram);
-        if (error != 0)
-            WriteLog(QStringLiteral("ZQX_eMail not started: error %1").arg(error));
+        if (error != 0) {
+            reportProgramNotStarted(error);
+            return;
+        }
         logContact(name, QStringLiteral("Email sent"));
         return;
     }

@@ -348,7 +348,6 @@ void FindAccountDialog::cmdOKClick()
 void FindAccountDialog::search(int mode, const QString &text, Outcome &out)
 {
     AccountSearch finder(m_dm.IBCConnection1);
-    Dataset &accounts = *m_dm.qHousehold;
     const QString notFound = quoted(text) + QStringLiteral(" not found.");
 
     // One account by key: moved to, or reported with `unreachable`.
@@ -365,17 +364,15 @@ void FindAccountDialog::search(int mode, const QString &text, Outcome &out)
     };
 
     switch (mode) {
+    // Every mode finds keys in the database and goes through moveTo, so an
+    // account the filter hides is brought in instead of the list landing on
+    // a neighbour it does show.
     case LastName:
-        if (!AccountSearch::LocateByLastName(accounts, text)) {
-            out.found = false;
-            out.failureTitle = notFound + QLatin1Char(' ');
-        }
+        take(finder.byLastName(text), notFound + QLatin1Char(' '), notFound + QLatin1Char(' '));
         break;
     case EntityName:
-        if (!AccountSearch::LocateByEntityName(accounts, text)) {
-            out.found = false;
-            out.failureTitle = QStringLiteral("Entity Name not found.");
-        }
+        take(finder.byEntityName(text), QStringLiteral("Entity Name not found."),
+             QStringLiteral("Entity Name not found."));
         break;
     case DbaName: {
         const auto hits = finder.byDbaName(text);
@@ -445,18 +442,16 @@ void FindAccountDialog::search(int mode, const QString &text, Outcome &out)
     }
     case AccountNumber: {
         bool ok = false;
-        const qint64 key = text.toLongLong(&ok);
-        if (!ok || !accounts.locate(QStringLiteral("PK_ID"), key)) {
+        const qint64 key = text.trimmed().toLongLong(&ok);
+        if (!ok || key <= 0 || !moveTo(key)) {
             out.found = false;
             out.failureTitle = QStringLiteral("Account Number not found.");
         }
         break;
     }
     case AgencyId:
-        if (!accounts.locate(QStringLiteral("AGENCYID"), text)) {
-            out.found = false;
-            out.failureTitle = QStringLiteral("Agency Customer ID not found.");
-        }
+        take(finder.byAgencyId(text), QStringLiteral("Agency Customer ID not found."),
+             QStringLiteral("Agency Customer ID not found."));
         break;
     case Vin: {
         const auto hits = finder.byVin(text);

@@ -53,6 +53,11 @@ LoginCheck CheckLogin(const QStringList &userPasswordList, const QString &userId
         if (id.compare(userId, Qt::CaseInsensitive) != 0)
             continue;
         const QString stored = eq < 0 ? QString() : line.mid(eq + 1);
+        // A user without a password is not let in by an empty one (and no
+        // hash of an empty password is ever stored for him): the
+        // administrator gives him a password first.
+        if (stored.isEmpty() || password.isEmpty())
+            break;
         bool legacy = false;
         if (VerifyPassword(password, stored, &legacy)) {
             check.accepted = true;

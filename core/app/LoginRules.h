@@ -21,7 +21,8 @@ struct LoginCheck
 
 // Finds `userId` in the "id=stored value" lines of `userPasswordList`
 // ignoring case and verifies `password` against the stored value (a salted
-// hash, or a legacy clear value compared exactly).
+// hash, or a legacy clear value compared exactly). An empty password, typed
+// or stored, is never accepted.
 LoginCheck CheckLogin(const QStringList &userPasswordList, const QString &userId, const QString &password);
 
 // Whether this Windows user already has a live session (ACTIVE_FLAG 'Y' and

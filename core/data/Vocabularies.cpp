@@ -1,4 +1,5 @@
 #include "core/data/Vocabularies.h"
+#include "core/app/PasswordHash.h"
 
 #include "core/app/AppPaths.h"
 #include "core/data/DataModule.h"
@@ -90,13 +91,7 @@ QString DropDownVocabularyLists::cacheFilePath(const QString &listName)
     return paths::userDataDir() + QStringLiteral("VAL/") + listName + QStringLiteral(".VAB");
 }
 
-DropDownVocabularyLists::DropDownVocabularyLists()
-{
-    // Per run: the hashes of the password list are only compared in memory.
-    m_salt.resize(16);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(m_salt.data()),
-                                         reinterpret_cast<quint32 *>(m_salt.data() + m_salt.size()));
-}
+DropDownVocabularyLists::DropDownVocabularyLists() = default;
 
 void DropDownVocabularyLists::CreateListOfDropDownLists(QList<VocabularyEntry> &entries)
 {
@@ -146,7 +141,9 @@ void DropDownVocabularyLists::load(Dataset &query, int index)
         query.open();
         for (query.first(); !query.eof(); query.next()) {
             const QString value = query.field(QStringLiteral("ITEM_VALUE")).asString();
-            values.append(password ? hashed(value) : value);
+            // Stored as a salted hash (the upgrade turns old clear values
+            // into one); an old clear value is hashed here until then.
+            values.append(password ? (IsPasswordHash(value) ? value : HashPassword(value)) : value);
         }
     }
     m_lists[size_t(index)] = values;
@@ -170,18 +167,13 @@ QStringList DropDownVocabularyLists::list(const QString &name) const
     return index < 0 ? QStringList() : m_lists[size_t(index)];
 }
 
-QString DropDownVocabularyLists::hashed(const QString &value) const
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(m_salt + value.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
 bool DropDownVocabularyLists::matchesAdminPassword(const QString &candidate) const
 {
-    const QString hash = hashed(candidate);
+    if (candidate.isEmpty())
+        return false;
     bool found = false;
     for (const QString &stored : m_lists[size_t(indexOf(kPasswordList))])
-        found |= stored == hash;
+        found |= VerifyPassword(candidate, stored);
     return found;
 }
 

@@ -77,11 +77,9 @@ public:
 private:
     int indexOf(const QString &name) const;
     void load(Dataset &query, int index);
-    QString hashed(const QString &value) const;
 
     std::array<QStringList, TopicCount> m_lists;
     bool m_created = false;
-    QByteArray m_salt;
 };
 
 // The program's lists.

@@ -142,6 +142,41 @@ DatabaseLocation normalised(const DatabaseLocation &location)
     return n;
 }
 
+// The program login is shared by every workstation of the agency: one that
+// exists already is never altered here (that would lock out every workstation
+// holding its password), only a missing one is created.
+void createProgramLoginIfMissing(QSqlDatabase &db, const DatabaseLocation &location, const InstallSettings &install)
+{
+    QSqlQuery exists(db);
+    exists.prepare(QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = ? AND SEC$PLUGIN = 'Srp'"));
+    exists.addBindValue(install.programUserName().toUpper());
+    if (!exists.exec() || !exists.next())
+        throw Error(QStringLiteral("The logins of %1 could not be read: %2")
+                        .arg(location.host, sqlErrorText(exists.lastError())));
+    if (exists.value(0).toInt() > 0)
+        return;
+    QSqlQuery login(db);
+    const QString sql = QStringLiteral("CREATE USER %1 PASSWORD %2 USING PLUGIN Srp")
+                            .arg(install.programUserName(), FirebirdDatabaseFile::quoteLiteral(install.programPassword()));
+    if (!login.exec(sql))
+        throw Error(QStringLiteral("The program login %1 could not be created on %2: %3")
+                        .arg(install.programUserName(), location.host, sqlErrorText(login.lastError())));
+}
+
+// This workstation must be able to work with the database it made: with an
+// existing login, that means it holds the agency's program password.
+void requireProgramLoginWorks(const DatabaseLocation &location, const InstallSettings &install)
+{
+    OwnConnection check;
+    if (check.open(location, location.path, install.programUserName(), install.programPassword()))
+        return;
+    throw Error(QStringLiteral("The program login %1 already exists on %2 with another password than this "
+                               "workstation's installation settings hold, and was left as it is. Copy the "
+                               "installation settings of the agency's first workstation to this one (see the README), "
+                               "then try again.")
+                    .arg(install.programUserName(), location.host));
+}
+
 } // namespace
 
 DatabaseLocation DatabaseLocation::embedded(const QString &filePath)
@@ -248,16 +283,12 @@ void DatabaseCreator::create(const DatabaseLocation &requested, const QString &s
 
             if (!location.isEmbedded()) {
                 step(QStringLiteral("Creating the program login"));
-                QSqlQuery login(connection.db());
-                const QString sql = QStringLiteral("CREATE OR ALTER USER %1 PASSWORD %2 USING PLUGIN Srp")
-                                        .arg(install.programUserName(),
-                                             FirebirdDatabaseFile::quoteLiteral(install.programPassword()));
-                if (!login.exec(sql))
-                    throw Error(QStringLiteral("The program login %1 could not be created on %2: %3")
-                                    .arg(install.programUserName(), location.host, sqlErrorText(login.lastError())));
+                createProgramLoginIfMissing(connection.db(), location, install);
                 ++done;
             }
         }
+        if (!location.isEmbedded())
+            requireProgramLoginWorks(location, install);
         if (!FirebirdDatabaseFile::setForcedWrites(location.engineLocation(), admin, adminPassword, true, &error))
             throw Error(QStringLiteral("The new database could not be switched to safe writing: %1").arg(error));
 

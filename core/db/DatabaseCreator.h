@@ -48,9 +48,11 @@ public:
 
     // Creates the database at `location` from `schemaFile` (default:
     // defaultSchemaFile()) as the administrator of the installation settings;
-    // on a server, creates or updates the program login (its password from
-    // the installation settings) — an embedded file trusts the name, so only
-    // the schema's grants matter there. Then creates the report-template
+    // on a server, creates the program login (its password from the
+    // installation settings) when the server has none; an existing one is
+    // never altered (other workstations use it) and must accept this
+    // installation's program password, or the call fails saying so. An
+    // embedded file trusts the name, so only the schema's grants matter there. Then creates the report-template
     // database with its TEMPLATES table beside it, unless one already exists
     // there (it is kept as it is), and finally writes the location into this
     // user's "Data Connection" settings.

@@ -7,7 +7,12 @@
 // applies metadata changes only at commit.
 #include "SchemaSteps.h"
 
+#include "core/app/Errors.h"
+#include "core/app/PasswordHash.h"
 #include "core/db/SchemaUpgrader.h"
+
+#include <QPair>
+#include <QSqlError>
 
 namespace zqx::schema_steps {
 
@@ -40,17 +45,17 @@ void changeColumnDomain(SchemaUpgrader &u, const QString &table, const QString &
     u.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, domain));
 }
 
-Rules silent()
+Rules goesOn()
 {
     return Rules{};
 }
 
 // Work that failed is not recorded (the next start tries again), but a record
 // that cannot be written stops the run.
-Rules recordedAnyway()
+Rules goesOnButRecordMustSucceed()
 {
     Rules rules;
-    rules.onFailure = OnFailure::RecordedAnyway;
+    rules.onFailure = OnFailure::GoesOn;
     rules.failingRecordStops = true;
     return rules;
 }
@@ -81,7 +86,7 @@ void addBilling(SchemaUpgrader &u, const QString &key, const QString &table, con
 
 void AddDate_ModifiedToPending(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, silent(), [&u] {
+    u.recordKeyedStep(key, goesOn(), [&u] {
         addColumns(u, QStringLiteral("PENDING"), {{"DATE_MODIFIED", "D_DATE"}});
         return true;
     });
@@ -90,7 +95,7 @@ void AddDate_ModifiedToPending(SchemaUpgrader &u, const QString &key)
 void Add_Endorsement_Cost(SchemaUpgrader &u, const QString &key)
 {
     Rules rules;
-    rules.onFailure = OnFailure::RecordedAnyway;
+    rules.onFailure = OnFailure::GoesOn;
     rules.exclusive = true;
     rules.abortWhenNotExclusive = true;
     u.recordKeyedStep(key, rules, [&u] {
@@ -105,7 +110,7 @@ void Add_Endorsement_Cost(SchemaUpgrader &u, const QString &key)
 
 void ChangeBldgInfoBldg_TypeDomain(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, recordedAnyway(), [&u] {
+    u.recordKeyedStep(key, goesOnButRecordMustSucceed(), [&u] {
         changeColumnDomain(u, QStringLiteral("BLDGINFO"), QStringLiteral("BLDG_TYPE"), QStringLiteral("D_STR_015"));
         return true;
     });
@@ -113,7 +118,7 @@ void ChangeBldgInfoBldg_TypeDomain(SchemaUpgrader &u, const QString &key)
 
 void Add_SMS_TextMessageFields(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, silent(), [&u] {
+    u.recordKeyedStep(key, goesOn(), [&u] {
         QStringList add;
         const QString producers = QStringLiteral("PRODUCERS");
         for (const Column &c : {Column{"SMSVENDOR", "D_STR_020"}, Column{"SMSUSERNAME", "D_STR_020"},
@@ -141,7 +146,7 @@ void Add_SMS_TextMessageFields(SchemaUpgrader &u, const QString &key)
 
 void AddOdometerToPersonalAuto(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, silent(), [&u] {
+    u.recordKeyedStep(key, goesOn(), [&u] {
         addColumns(u, QStringLiteral("DETA_AUTOS"),
                    {{"ODO_READING", "D_NUM_INTEGER"},
                     {"VEH_MILES", "D_NUM_INTEGER"},
@@ -153,7 +158,7 @@ void AddOdometerToPersonalAuto(SchemaUpgrader &u, const QString &key)
 
 void Add_CarrierLogInFields(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, silent(), [&u] {
+    u.recordKeyedStep(key, goesOn(), [&u] {
         addColumns(u, QStringLiteral("CARRIERS"), {{"USERLOGINID", "D_STR_030"}, {"USERLOGINPW", "D_STR_030"}});
         return true;
     });
@@ -161,7 +166,7 @@ void Add_CarrierLogInFields(SchemaUpgrader &u, const QString &key)
 
 void Add_PhoneLblFields(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, silent(), [&u] {
+    u.recordKeyedStep(key, goesOn(), [&u] {
         addColumns(u, QStringLiteral("HOUSEHOLD"),
                    {{"PHONECAPTION_MAIN", "D_TITLE"}, {"PHONECAPTION_OTHER", "D_TITLE"}});
         u.runInTransaction(
@@ -182,7 +187,7 @@ void AddReminderCount(SchemaUpgrader &u, const QString &key)
 
 void AddDomainPercentFractional(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, recordedAnyway(), [&u] {
+    u.recordKeyedStep(key, goesOnButRecordMustSucceed(), [&u] {
         if (!u.objectExists(QStringLiteral("D_NUM_PERCENT_FRACTIONAL"), QStringLiteral("DOMAIN")))
             u.exec(QStringLiteral(
                 "CREATE DOMAIN D_NUM_PERCENT_FRACTIONAL AS DECIMAL(4,3) CHECK (VALUE >= 0.0 AND VALUE <= 1.0)"));
@@ -192,7 +197,7 @@ void AddDomainPercentFractional(SchemaUpgrader &u, const QString &key)
 
 void ChangeCommissionPercentDomain(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, recordedAnyway(), [&u] {
+    u.recordKeyedStep(key, goesOnButRecordMustSucceed(), [&u] {
         const QString table = QStringLiteral("POLICYDAT");
         for (const char *prefix : {"NEWTIER", "RENTIER"}) {
             for (int tier = 1; tier <= 5; ++tier) {
@@ -218,7 +223,7 @@ void AddProducerToVehTbl(SchemaUpgrader &u, const QString &key)
 
 void AddDomainForDocManImages(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, recordedAnyway(), [&u] {
+    u.recordKeyedStep(key, goesOnButRecordMustSucceed(), [&u] {
         if (!u.objectExists(QStringLiteral("D_BLOB_BINARY_IMAGES"), QStringLiteral("DOMAIN")))
             u.exec(QStringLiteral("CREATE DOMAIN D_BLOB_BINARY_IMAGES AS BLOB SUB_TYPE 0 SEGMENT SIZE 8192"));
         return true;
@@ -238,7 +243,7 @@ void AddDocManImageBlob(SchemaUpgrader &u, const QString &key)
 
 void AddPendingNotification(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, silent(), [&u] {
+    u.recordKeyedStep(key, goesOn(), [&u] {
         addColumns(u, QStringLiteral("PENDING"),
                    {{"NOTIFY", "D_BOOL_NOT_NULL_DEFAULT_FALSE DEFAULT 'N' CHECK (NOTIFY IN ('Y', 'N'))"},
                     {"NOTIFY_RECIPIENT", "D_ID_PRODUCER"},
@@ -250,7 +255,7 @@ void AddPendingNotification(SchemaUpgrader &u, const QString &key)
 
 void AddExtension(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, silent(), [&u] {
+    u.recordKeyedStep(key, goesOn(), [&u] {
         if (u.columnExists(QStringLiteral("ZQXIMG"), QStringLiteral("EXTENSION")))
             return false;
         u.exec(QStringLiteral("ALTER TABLE ZQXIMG ADD EXTENSION D_STR_003"));
@@ -260,7 +265,7 @@ void AddExtension(SchemaUpgrader &u, const QString &key)
 
 void ChangePendDescriptionDomainTo_2000(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, recordedAnyway(), [&u] {
+    u.recordKeyedStep(key, goesOnButRecordMustSucceed(), [&u] {
         changeColumnDomain(u, QStringLiteral("PENDING"), QStringLiteral("DESCRIPTION"), QStringLiteral("D_STR_2000"));
         return true;
     });
@@ -268,7 +273,7 @@ void ChangePendDescriptionDomainTo_2000(SchemaUpgrader &u, const QString &key)
 
 void AddHistoryToPending(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, silent(), [&u] {
+    u.recordKeyedStep(key, goesOn(), [&u] {
         addColumns(u, QStringLiteral("PENDING"), {{"HISTORY", "D_BLOB_TEXT"}});
         return true;
     });
@@ -276,7 +281,7 @@ void AddHistoryToPending(SchemaUpgrader &u, const QString &key)
 
 void AddProducerAIPermission(SchemaUpgrader &u, const QString &key)
 {
-    u.recordKeyedStep(key, silent(), [&u] {
+    u.recordKeyedStep(key, goesOn(), [&u] {
         addColumns(u, QStringLiteral("PRODUCERS"), {{"BAI_ASSISTANT", "D_BOOL_NOT_NULL_DEFAULT_TRUE"}});
         // A position past the last column puts it last.
         u.runEachCommitted({QStringLiteral("ALTER TABLE PRODUCERS ALTER COLUMN BAI_ASSISTANT POSITION 56"),
@@ -333,6 +338,35 @@ void EnsureProducerPasswordWidth(SchemaUpgrader &u)
                                                     "AND RF.RDB$FIELD_NAME = 'PW'"));
     if (!length.isNull() && length.toInt() < kProducerPasswordLength)
         u.exec(QStringLiteral("ALTER TABLE PRODUCERS ALTER COLUMN PW TYPE D_STR_%1").arg(kProducerPasswordLength));
+}
+
+void EnsureAdminListPasswordsHashed(SchemaUpgrader &u)
+{
+    const QList<QVariantList> rows =
+        u.rows(QStringLiteral("SELECT PK_ID, ITEM_VALUE FROM Z_LISTS WHERE TOPIC_NAME = 'ADMINPW'"));
+    QList<QPair<QVariant, QString>> clear;
+    for (const QVariantList &row : rows) {
+        const QString value = row.value(1).toString();
+        if (!value.isEmpty() && !IsPasswordHash(value))
+            clear.append({row.value(0), HashPassword(value)});
+    }
+    if (clear.isEmpty())
+        return;
+    if (!u.db().transaction())
+        throw Error(QStringLiteral("A transaction could not be started."));
+    try {
+        for (const auto &[key, hash] : clear)
+            u.exec(QStringLiteral("UPDATE Z_LISTS SET ITEM_VALUE = :V WHERE PK_ID = :K"),
+                   {{QStringLiteral("V"), hash}, {QStringLiteral("K"), key}});
+    } catch (...) {
+        u.db().rollback();
+        throw;
+    }
+    if (!u.db().commit()) {
+        const QString message = u.db().lastError().text();
+        u.db().rollback();
+        throw Error(message);
+    }
 }
 
 } // namespace zqx::schema_steps

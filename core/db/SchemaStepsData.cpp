@@ -67,7 +67,7 @@ void InsertHealthPolTypeSeeds(SchemaUpgrader &u, const QString &key)
 void SynchVehProducerWithAutoPol(SchemaUpgrader &u, const QString &key)
 {
     Rules rules;
-    rules.onFailure = OnFailure::RecordedAnyway;
+    rules.onFailure = OnFailure::GoesOn;
     rules.failingRecordStops = true;
     u.recordKeyedStep(key, rules, [&u] {
         u.exec(QStringLiteral("UPDATE DETA_AUTOS A SET A.PRODUCER = "

@@ -214,7 +214,7 @@ void ModifyDatabaseIfNeeded(QSqlDatabase &db)
         if (upgrader.run())
             WriteLog(QStringLiteral("ModifyDatabaseIfNeeded: Process finished Normally."));
         else
-            WriteLog(QStringLiteral("ModifyDatabaseIfNeeded: Process stopped before the end of the list."));
+            WriteLog(QStringLiteral("ModifyDatabaseIfNeeded: Process did not complete; the failed updates are tried again at the next start."));
     } catch (...) {
         WriteLog(QStringLiteral("ModifyDatabaseIfNeeded: Process stopped by an unexpected error."));
     }
@@ -328,15 +328,24 @@ bool SchemaUpgrader::run()
     const std::pair<const char *, void (*)(SchemaUpgrader &)> checks[] = {
         {"EnsureSessionLoginTimeDefault", schema_steps::EnsureSessionLoginTimeDefault},
         {"EnsureProducerPasswordWidth", schema_steps::EnsureProducerPasswordWidth},
+        {"EnsureAdminListPasswordsHashed", schema_steps::EnsureAdminListPasswordsHashed},
     };
     for (const auto &[name, check] : checks) {
         try {
             check(*this);
         } catch (const Error &e) {
-            traceFailure(QString::fromLatin1(name), e.message());
+            noteFailure(QString::fromLatin1(name), e.message());
         }
     }
-    return complete;
+    // A run that stopped has shown its message already; the failures it went
+    // on past are told once, together.
+    if (complete && !m_unreported.isEmpty())
+        ZQXTaskDlg(QStringLiteral("Some database updates failed:") + QStringLiteral("\n\n")
+                       + m_unreported.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                       + QStringLiteral("They will be tried again at the next start."),
+                   mtWarning, tcbOk, QStringLiteral("Database update"),
+                   QStringLiteral("The database update did not finish."));
+    return complete && !m_failed;
 }
 
 void SchemaUpgrader::traceFailure(const QString &key, const QString &message)
@@ -344,12 +353,19 @@ void SchemaUpgrader::traceFailure(const QString &key, const QString &message)
     WriteLog(QStringLiteral("ModifyDatabaseIfNeeded: %1 failed: %2").arg(key, message));
 }
 
+void SchemaUpgrader::noteFailure(const QString &key, const QString &message, bool shown)
+{
+    traceFailure(key, message);
+    m_failed = true;
+    if (!shown)
+        m_unreported.append(key + QStringLiteral(": ") + message);
+}
+
 void SchemaUpgrader::handleFailure(const QString &key, const Rules &rules, const QString &message)
 {
     switch (rules.onFailure) {
-    case OnFailure::Silent:
-    case OnFailure::RecordedAnyway:
-        traceFailure(key, message);
+    case OnFailure::GoesOn:
+        noteFailure(key, message);
         return;
     case OnFailure::StopsRun:
         throw Error(message);
@@ -357,7 +373,7 @@ void SchemaUpgrader::handleFailure(const QString &key, const Rules &rules, const
         ZQXShowMessage(rules.failureText + message, mtCustom);
         throw ShownStop(message);
     case OnFailure::MessageAndGoOn:
-        traceFailure(key, message);
+        noteFailure(key, message, true);
         ZQXShowMessage(rules.failureText + message, mtCustom);
         return;
     }
@@ -371,7 +387,7 @@ void SchemaUpgrader::recordKeyedStep(const QString &key, const Rules &rules, con
     } catch (const Error &e) {
         if (rules.failingCheckStops)
             throw;
-        traceFailure(key, QStringLiteral("check: ") + e.message());
+        noteFailure(key, QStringLiteral("check: ") + e.message());
         return;
     }
     if (recorded)

@@ -74,8 +74,8 @@ class SchemaUpgrader
 public:
     // What a step does when its work fails.
     enum class OnFailure {
-        Silent,         // traced; not recorded; the list goes on
-        RecordedAnyway, // as Silent for the work; a failing record insert stops the run
+        GoesOn,         // not recorded; the list goes on; the run ends as incomplete and
+                        // the failure is in the one message shown at its end
         StopsRun,       // the rest of the list waits for the next start
         MessageAndStop, // the step's failure text and the error are shown, then as StopsRun
         MessageAndGoOn, // the step's failure text and the error are shown; the list goes on
@@ -83,7 +83,7 @@ public:
 
     struct Rules
     {
-        OnFailure onFailure = OnFailure::Silent;
+        OnFailure onFailure = OnFailure::GoesOn;
         QString failureText;            // the message steps: shown before the error's text
         bool exclusive = false;         // calls isExclusive before the work
         bool abortWhenNotExclusive = false; // others connected: end the start instead of returning
@@ -106,8 +106,9 @@ public:
     // The steps in their order.
     static const QList<Step> &steps();
 
-    // Runs the list (ModifyDatabaseIfNeeded's body). True when every step ran
-    // without stopping the run.
+    // Runs the list (ModifyDatabaseIfNeeded's body). True only when every step
+    // ran without a failure; failures the list went on past are shown to the
+    // administrator in one message at the end.
     bool run();
 
     QSqlDatabase &db() { return m_db; }
@@ -143,13 +144,19 @@ public:
     void addColumnIfMissing(QStringList &script, const QString &table, const QString &column,
                             const QString &definition);
 
-    // Writes a step's failure to the trace log.
+    // Writes a step's failure to the trace log (for failures that are
+    // expected and harmless, such as dropping what an old database never had).
     void traceFailure(const QString &key, const QString &message);
+    // A failure the list goes on past: traced, and the run is incomplete.
+    // `shown` when the user was already told.
+    void noteFailure(const QString &key, const QString &message, bool shown = false);
 
 private:
     void handleFailure(const QString &key, const Rules &rules, const QString &message);
 
     QSqlDatabase m_db;
+    QStringList m_unreported; // failures the list went on past, not yet shown
+    bool m_failed = false;
 };
 
 } // namespace zqx

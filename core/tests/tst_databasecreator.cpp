@@ -321,6 +321,47 @@ private Q_SLOTS:
                                            &error));
         QVERIFY(!QFileInfo::exists(path));
     }
+
+    // A second workstation with installation secrets of its own must not
+    // reset the agency's program login on the server: it is refused, and the
+    // login keeps the password the other workstations hold.
+    void anExistingProgramLoginIsNeverAltered()
+    {
+        if (serverHost().isEmpty())
+            QSKIP("no test server (scripts/test starts one)");
+        const QString admin = serverAdminPassword();
+        QVERIFY(!admin.isEmpty());
+        const QString folder = qEnvironmentVariable("ZQX_TEST_FB_DATA") + "/creator-login-" + QString::number(::getpid());
+        QVERIFY(QDir().mkpath(folder));
+        const QString port = qEnvironmentVariable("ZQX_TEST_FB_PORT");
+        QTemporaryDir dir;
+        const QString schema = smallSchema(dir);
+
+        // The first workstation: the login exists with the shared password.
+        QVERIFY(zqx::test::writeInstallSettings(admin, QStringLiteral("progpw12")));
+        const DatabaseLocation first = DatabaseLocation::server(serverHost(), port, folder + "/first.fdb");
+        DatabaseCreator::create(first, schema);
+
+        // Another workstation whose file made its own program password.
+        QVERIFY(zqx::test::writeInstallSettings(admin, QStringLiteral("otherpw9")));
+        const DatabaseLocation second = DatabaseLocation::server(serverHost(), port, folder + "/second.fdb");
+        try {
+            DatabaseCreator::create(second, schema);
+            QFAIL("a workstation with another program password was not refused");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains("already exists") && e.message().contains("left as it is"),
+                     qPrintable(e.message()));
+        }
+
+        QString error;
+        const QVariant user =
+            scalarAs(first, first.path, "Z3URER", "progpw12", "select current_user from rdb$database", &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(user.toString().trimmed(), QStringLiteral("Z3URER"));
+        QVERIFY(!QFileInfo::exists(second.path));
+        QVERIFY(FirebirdDatabaseFile::drop(first.engineLocation(), "SYSDBA", admin, &error));
+        FirebirdDatabaseFile::drop(serverHost() + "/" + port + ":" + folder + "/ZQX3REPT.FDB", "SYSDBA", admin, &error);
+    }
 };
 
 ZQX_TEST_CLASS(TestDatabaseCreator)

@@ -58,8 +58,10 @@ private Q_SLOTS:
         QTest::newRow("hash, wrong case of password") << "ABC" << "secret1" << false << false << "";
         QTest::newRow("legacy clear") << "LGC" << "tiger" << true << true << "lgc";
         QTest::newRow("legacy clear, wrong") << "LGC" << "Tiger" << false << false << "";
-        QTest::newRow("empty password") << "EMP" << "" << true << true << "EMP";
+        // A user stored without a password is not let in, typed empty or not.
+        QTest::newRow("empty password") << "EMP" << "" << false << false << "";
         QTest::newRow("empty password, something typed") << "EMP" << "x" << false << false << "";
+        QTest::newRow("nothing typed for a user with a password") << "ABC" << "" << false << false << "";
         QTest::newRow("unknown user") << "ZZZ" << "tiger" << false << false << "";
         QTest::newRow("nothing typed") << "" << "" << false << false << "";
     }

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include "core/app/PasswordHash.h"
 #include <QtTest>
 
 #include <memory>
@@ -239,17 +240,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nextKey");
         QTest::addColumn<QString>("messageStart");
         QTest::addColumn<QString>("undo");
+        QTest::addColumn<bool>("goesOn");
 
         QTest::newRow("message and stop")
             << QStringList{"CREATE EXCEPTION E_REFUSED 'refused by the test'",
                            "CREATE TRIGGER T_REFUSE FOR DETA BEFORE UPDATE AS BEGIN EXCEPTION E_REFUSED; END",
                            "INSERT INTO DETA (PK_ID, FK_ID, POLNUM) VALUES (1, 1, 'A-1')"}
-            << "AddBillToAuto" << "AddBillToBoat" << "AddBillingToAuto failed: " << "DROP TRIGGER T_REFUSE";
+            << "AddBillToAuto" << "AddBillToBoat" << "AddBillingToAuto failed: " << "DROP TRIGGER T_REFUSE" << false;
         QTest::newRow("stops the run")
             << QStringList{"CREATE EXCEPTION E_REFUSED 'refused by the test'",
                            "CREATE TRIGGER T_REFUSE FOR Z_LISTS BEFORE INSERT AS BEGIN EXCEPTION E_REFUSED; END"}
             << "InsertHealthTypes" << "SynchVehProducers" << "The database update stopped at step 17 (InsertHealthTypes)"
-            << "DROP TRIGGER T_REFUSE";
+            << "DROP TRIGGER T_REFUSE" << false;
+        // The list goes on past these, but the run is not "finished
+        // normally": the administrator is told once, at the end.
+        QTest::newRow("goes on")
+            << QStringList{"CREATE EXCEPTION E_REFUSED 'refused by the test'",
+                           "CREATE TRIGGER T_REFUSE FOR ACORD_FORMS BEFORE UPDATE AS BEGIN EXCEPTION E_REFUSED; END",
+                           "INSERT INTO ACORD_FORMS (PK_ID, ZQX_CLIENT_POLICY_NUMBER) VALUES (1, 'old')"}
+            << "Fix_Acord_Polnums" << "Add_Reminder_Count" << "Some database updates failed:\n\nFix_Acord_Polnums: "
+            << "DROP TRIGGER T_REFUSE" << true;
+        QTest::newRow("goes on, its record must be written")
+            << QStringList{"CREATE EXCEPTION E_REFUSED 'refused by the test'",
+                           "CREATE TRIGGER T_REFUSE FOR DETA_AUTOS BEFORE UPDATE AS BEGIN EXCEPTION E_REFUSED; END",
+                           "INSERT INTO DETA (PK_ID, FK_ID, POLNUM) VALUES (1, 1, 'A-1')",
+                           "INSERT INTO DETA_AUTOS (FK_ID, SPECVEH) VALUES (1, 'Sedan')"}
+            << "SynchVehProducers" << "AddDomainForDocMan" << "Some database updates failed:\n\nSynchVehProducers: "
+            << "DROP TRIGGER T_REFUSE" << true;
     }
 
     void failingStepIsNotRecordedAndIsReported()
@@ -259,6 +276,7 @@ private Q_SLOTS:
         QFETCH(QString, nextKey);
         QFETCH(QString, messageStart);
         QFETCH(QString, undo);
+        QFETCH(bool, goesOn);
         Trace trace;
         RecordingMessageService messages;
         ScopedMessageService scoped(&messages);
@@ -271,10 +289,14 @@ private Q_SLOTS:
         QVERIFY2(messages.requests().at(0).text.startsWith(messageStart), qPrintable(messages.requests().at(0).text));
         QVERIFY(messages.requests().at(0).text.contains("refused by the test"));
         QVERIFY(!recordedKeys(db).contains(failingKey));
-        QVERIFY(!recordedKeys(db).contains(nextKey));
+        QCOMPARE(recordedKeys(db).contains(nextKey), goesOn);
+        QCOMPARE(recordedKeys(db).contains(QStringLiteral("UserSessionID")), goesOn);
         const QString log = trace.text();
         QVERIFY(!log.contains("Process finished Normally."));
-        QVERIFY2(log.contains(QStringLiteral("(%1) failed:").arg(failingKey)), qPrintable(log));
+        QVERIFY(log.contains("Process did not complete"));
+        QVERIFY2(log.contains(QStringLiteral("(%1) failed:").arg(failingKey))
+                     || log.contains(QStringLiteral(": %1 failed:").arg(failingKey)),
+                 qPrintable(log));
         QVERIFY(log.contains("refused by the test"));
 
         // With the cause gone the next start finishes what was begun.
@@ -284,6 +306,8 @@ private Q_SLOTS:
         QVERIFY(messages.requests().isEmpty());
         QCOMPARE(recordedKeys(db).count(failingKey), 1);
         QCOMPARE(recordedKeys(db).last(), QStringLiteral("MemberAgeWindow"));
+        QCOMPARE(recordedKeys(db).count(QStringLiteral("UserSessionID")), 1);
+        QVERIFY(trace.text().contains("Process finished Normally."));
     }
 
     // The login's age refresh looks only at the members whose birthday came
@@ -341,6 +365,29 @@ private Q_SLOTS:
         QCOMPARE(seen, refreshed);
         QCOMPARE(db.scalar(QStringLiteral("SELECT GEN_ID(GEN_FM_AGE_REFRESH_DAY, 0) FROM RDB$DATABASE")).toLongLong(),
                  todayNumber);
+    }
+
+    // Administration passwords kept in the clear by older versions are
+    // stored as salted hashes after the upgrade; hashes stay as they are.
+    void clearAdminPasswordsBecomeHashes()
+    {
+        Trace trace;
+        RecordingMessageService messages;
+        ScopedMessageService scoped(&messages);
+        const QString hashed = zqx::HashPassword(QStringLiteral("already"));
+        TestDatabase db{TestDatabase::BaseSchema{},
+                        {"INSERT INTO Z_LISTS (PK_ID, TOPIC_NAME, ITEM_VALUE) VALUES (9001, 'ADMINPW', 's3cret!')",
+                         "INSERT INTO Z_LISTS (PK_ID, TOPIC_NAME, ITEM_VALUE) VALUES (9002, 'ADMINPW', '" + hashed + "')",
+                         "INSERT INTO Z_LISTS (PK_ID, TOPIC_NAME, ITEM_VALUE) VALUES (9003, 'Sources', 'Walk-in')"}};
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        upgrade(db);
+        QVERIFY2(messages.requests().isEmpty(), qPrintable(messages.requests().value(0).text));
+        const QString first = db.scalar("SELECT ITEM_VALUE FROM Z_LISTS WHERE PK_ID = 9001").toString();
+        QVERIFY(zqx::IsPasswordHash(first));
+        QVERIFY(zqx::VerifyPassword(QStringLiteral("s3cret!"), first));
+        QVERIFY(!zqx::VerifyPassword(QStringLiteral("s3cret"), first));
+        QCOMPARE(db.scalar("SELECT ITEM_VALUE FROM Z_LISTS WHERE PK_ID = 9002").toString(), hashed);
+        QCOMPARE(db.scalar("SELECT ITEM_VALUE FROM Z_LISTS WHERE PK_ID = 9003").toString(), QStringLiteral("Walk-in"));
     }
 
     void objectExistsInDB_data()

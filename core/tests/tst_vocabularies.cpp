@@ -128,6 +128,7 @@ private Q_SLOTS:
         QVERIFY(!lists.list("ADMINPW").first().contains("s3cret"));
         QVERIFY(lists.matchesAdminPassword("s3cret!"));
         QVERIFY(!lists.matchesAdminPassword("s3cret"));
+        QVERIFY(!lists.matchesAdminPassword(""));
 
         // A second refresh overwrites: a removed value is gone from list and file.
         QVERIFY(db.exec("DELETE FROM Z_LISTS WHERE ITEM_VALUE = 'Walk-in'"));

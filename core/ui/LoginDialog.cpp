@@ -326,12 +326,30 @@ void LoginDialog::blinkEmptyPasswordWarning()
     }
 }
 
+int LoginDialog::FailureWaitMs(int failures)
+{
+    if (failures < 3)
+        return 0;
+    return failures - 3 >= 5 ? 30000 : qMin(30000, 1000 << (failures - 3));
+}
+
 void LoginDialog::DenyAccess()
 {
     WriteLog(QStringLiteral("Login Form: Deny Access procedure"));
     m_user->setFocus();
     m_beeper(Beep::Warning);
     ZQXShowMessage(QStringLiteral("Invalid Password or User ID."), mtInformation);
+    // OK and Cancel stay disabled while the wait lasts.
+    const int wait = FailureWaitMs(++m_failures);
+    if (wait > 0) {
+        WriteLog(QStringLiteral("Login Form: %1 refused attempts; next one after %2 ms").arg(m_failures).arg(wait));
+        if (m_failureWait)
+            m_failureWait(wait);
+        else
+            pause(wait);
+        if (m_finished)
+            return;
+    }
     m_ok->setEnabled(true);
     m_cancel->setEnabled(true);
 }

@@ -63,6 +63,13 @@ public:
     // The blink of the empty-password warning: pause between steps and after the last.
     void setBlinkTimes(int stepMs, int endMs);
 
+    // The wait after the n-th refused attempt before the next may be made:
+    // none for the first two, then 1 s doubling up to 30 s, so passwords
+    // cannot be tried quickly one after another.
+    static int FailureWaitMs(int failures);
+    // How the wait is spent (the dialog's own event loop by default).
+    void setFailureWait(std::function<void(int)> wait) { m_failureWait = std::move(wait); }
+
     void reject() override; // Esc is Cancel
 
 protected:
@@ -99,6 +106,8 @@ private:
     int m_blinkStepMs = 135;
     int m_blinkEndMs = 500;
     std::function<void(Beep)> m_beeper;
+    std::function<void(int)> m_failureWait;
+    int m_failures = 0;
 };
 
 } // namespace zqx

@@ -225,6 +225,24 @@ private Q_SLOTS:
         }
         // The test file is never left behind.
         QCOMPARE(QFileInfo(path).isFile(), false);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral(".zqx-access-*")}, QDir::Hidden | QDir::Files),
+                 QStringList{});
+    }
+
+    // A file already there under the tested name is left whole.
+    void permissionTestLeavesAnExistingFileAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chk.txt"));
+        {
+            QFile existing(path);
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write("a document that must stay");
+        }
+        QCOMPARE(HasDocManPermission(path), QString());
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("a document that must stay"));
     }
 
     void otherErrorsQuoteTheSystem()

@@ -56,6 +56,36 @@ private Q_SLOTS:
         QCOMPARE(DesktopLauncher::openUrl(""), EINVAL);
     }
 
+    // Only web pages open from an address: nothing on this machine, no script.
+    void webAddressIsHttpOrHttpsOnly_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened"); // empty: refused
+        QTest::newRow("https") << " https://carrier.example/login " << "https://carrier.example/login";
+        QTest::newRow("http any case") << "HTTP://carrier.example" << "HTTP://carrier.example";
+        QTest::newRow("no scheme is http") << "www.carrier.example" << "http://www.carrier.example";
+        QTest::newRow("host and port") << "carrier.example:8080/x" << "http://carrier.example:8080/x";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+        QTest::newRow("file, one slash") << "file:/home/agent/.ssh/id_rsa" << "";
+        QTest::newRow("javascript") << "javascript:alert(1)" << "";
+        QTest::newRow("mailto") << "mailto:a@example.com" << "";
+        QTest::newRow("smb share") << "smb://server/share" << "";
+        QTest::newRow("absolute path") << "/usr/bin/xterm" << "";
+        QTest::newRow("option") << "--help" << "";
+        QTest::newRow("empty") << "  " << "";
+    }
+    void webAddressIsHttpOrHttpsOnly()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        QCOMPARE(DesktopLauncher::webAddress(address), opened);
+        if (opened.isEmpty()) {
+            ArgEcho echo(m_dir.filePath("refused.json"));
+            QCOMPARE(DesktopLauncher::openWebAddress(address), EPERM);
+            QVERIFY(!QFile::exists(m_dir.filePath("refused.json")));
+        }
+    }
+
     void openFilePassesAnAbsolutePath()
     {
         ArgEcho echo(m_dir.filePath("file.json"));

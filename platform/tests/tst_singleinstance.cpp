@@ -9,6 +9,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <unistd.h>
+
 using zqx::platform::SingleInstance;
 
 namespace {
@@ -112,6 +114,41 @@ private Q_SLOTS:
     {
         SingleInstance nobody(uniqueKey());
         QVERIFY(!nobody.activatePrimary(500));
+    }
+
+    // Without a runtime folder the lock goes into a folder of this user's
+    // own, closed to others, and never straight into the shared one.
+    void theFallbackFolderIsPrivate()
+    {
+        QTemporaryDir shared;
+        const QString own = SingleInstance::privateFolderIn(shared.path());
+        QCOMPARE(own, shared.path() + QStringLiteral("/zqx-%1").arg(::getuid()));
+        QFileInfo info(own);
+        QVERIFY(info.isDir());
+        QCOMPARE(int(info.permissions() & 0x077), 0);
+        // Again: the same folder; opened to others in between, closed again.
+        QVERIFY(QFile::setPermissions(own, QFileDevice::Permissions(0x7777)));
+        QCOMPARE(SingleInstance::privateFolderIn(shared.path()), own);
+        QCOMPARE(int(QFileInfo(own).permissions() & 0x077), 0);
+    }
+
+    void aLinkInPlaceOfTheFolderIsRefused()
+    {
+        QTemporaryDir shared;
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), shared.path() + QStringLiteral("/zqx-%1").arg(::getuid())));
+        QCOMPARE(SingleInstance::privateFolderIn(shared.path()), QString());
+    }
+
+    void runtimeFolderWithoutXdgIsNotTheSharedTemp()
+    {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString folder = SingleInstance::runtimeFolder();
+        qputenv("XDG_RUNTIME_DIR", saved);
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(QFileInfo(folder).absoluteFilePath() != QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QCOMPARE(int(QFileInfo(folder).permissions() & 0x077), 0);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/db/DatabaseConnection.h"
 #include "core/app/Errors.h"
+#include "core/db/ScopedTransaction.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -120,16 +121,14 @@ int AdminCommandLine::run(const QStringList &arguments, QTextStream &out, QTextS
                 QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnection));
                 // The row and its password together, or neither: a user
                 // without a password could not log in.
-                db.transaction();
-                try {
+                {
+                    // Begun or refused (the error says why); never carried on
+                    // outside a transaction.
+                    ScopedTransaction transaction{QString::fromLatin1(kConnection)};
                     AdminUsers::save(db, user, true);
                     AdminUsers::setPassword(db, o.id, password);
-                } catch (...) {
-                    db.rollback();
-                    throw;
+                    transaction.commit();
                 }
-                if (!db.commit())
-                    throw Error(QStringLiteral("The user cannot be saved."));
                 out << "User " << AdminUsers::normalizedId(o.id) << " added." << Qt::endl;
             } catch (const std::exception &e) {
                 err << QString::fromUtf8(e.what()) << Qt::endl;

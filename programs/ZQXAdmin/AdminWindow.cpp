@@ -1,6 +1,7 @@
 #include "AdminWindow.h"
 
 #include "core/app/MessageService.h"
+#include "core/db/ScopedTransaction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,8 +206,20 @@ AdminUser AdminWindow::editedUser() const
 bool AdminWindow::saveUser()
 {
     const AdminUser u = editedUser();
+    // A new user is saved with his password or not at all: a user without
+    // one could not log in, or anyone could.
+    if (m_isNew && (edtPassword->text().isEmpty() || edtPassword->text() != edtPasswordAgain->text())) {
+        MissingInfoWithTitle(QStringLiteral("Type the new user's password in both password fields."),
+                             QStringLiteral("Password needed"));
+        return false;
+    }
     try {
-        AdminUsers::save(QSqlDatabase::database(m_connection), u, m_isNew);
+        QSqlDatabase db = QSqlDatabase::database(m_connection);
+        ScopedTransaction transaction(m_connection);
+        AdminUsers::save(db, u, m_isNew);
+        if (m_isNew)
+            AdminUsers::setPassword(db, u.id, edtPassword->text());
+        transaction.commit();
     } catch (const std::exception &e) {
         showError(e);
         return false;

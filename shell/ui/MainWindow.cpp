@@ -181,10 +181,6 @@ MainWindow::MainWindow(DataModule &dm, QWidget *parent)
 
     // The reminder timer belongs to the reminder code; it is here, off, so
     // that code and the info bar can switch it.
-    // A user who never chose a calendar ("ZQX Calendar" missing) gets the
-    // built-in one instead of nothing at all; the desktop mail client's
-    // calendar is not reachable here, so every value opens the built-in one.
-    setActionHandler(QStringLiteral("Action_Calendar"), [this] { openScreen(CalendarScreenId); });
 
     buildNavigation();
 

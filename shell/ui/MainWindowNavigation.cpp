@@ -455,7 +455,17 @@ void MainWindow::mnuAccountFilter1Click(int tag)
     if (tag < 1 || tag > 4)
         return;
     const QString status = tag > 1 ? QString(QLatin1Char(StatusLetters[tag - 1])) : QString();
-    if (tag > 1 && CountByStatus(status) == 0) {
+    int count = 1;
+    try {
+        if (tag > 1)
+            count = CountByStatus(status);
+    } catch (const std::exception &e) {
+        // Not "no accounts": the filter stays as it was and the user sees why.
+        ShowGenericErrorMessage(exceptionText(e), {});
+        menuItem(QStringLiteral("mnuAccountFilter%1").arg(m_filterTag))->setChecked(true);
+        return;
+    }
+    if (count == 0) {
         ZQXTaskDlg(QStringLiteral("There are no accounts with that status."), mtInformation, tcbOk);
         menuItem(QStringLiteral("mnuAccountFilter1"))->setChecked(true);
         return;

@@ -1,6 +1,7 @@
 // The main window's start: creation, the guarded start-up steps, the login
 // and the first showing.
 #include "shell/ui/MainWindow.h"
+#include "shell/BoatTypeList.h"
 
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
@@ -378,20 +379,7 @@ void MainWindow::GetGlobalSettings()
 void MainWindow::CreateBoatTypeList()
 {
     try {
-        Dataset query(m_dm.IBCConnection1);
-        query.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM Z_LISTS WHERE TOPIC_NAME = 'BBoatType'"));
-        query.open();
-        const qint64 rows = query.field(QStringLiteral("N")).asInteger();
-        query.close();
-        if (rows > 0)
-            return;
-        for (const char *type : {"Inboard", "Outboard", "In/Out", "Sailboat", "Houseboat", "Personal Watercraft",
-                                 "Multi-Hull Power", "Multi-Hull Sail"}) {
-            Dataset insert(m_dm.IBCConnection1);
-            insert.setSql(QStringLiteral("INSERT INTO Z_LISTS (TOPIC_NAME, ITEM_VALUE) VALUES ('BBoatType', :V)"));
-            insert.setParam(QStringLiteral("V"), QString::fromLatin1(type));
-            insert.execute();
-        }
+        SeedBoatTypeList(m_dm.IBCConnection1);
     } catch (const std::exception &e) {
         ZQXTaskDlg(QString::fromUtf8(e.what()), mtError, tcbOk, {}, QStringLiteral("Error creating boat type list."));
     }

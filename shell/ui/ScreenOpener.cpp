@@ -288,10 +288,10 @@ void ScreenOpener::Action_ViewTasksExecute()
 
 void ScreenOpener::Action_CalendarExecute()
 {
-    const std::optional<int> choice = runTimeInteger("ZQX Calendar");
-    if (!choice)
-        return;
-    if (*choice == 1 || UseBuiltInCalendar) {
+    // A new installation never stored a choice: that means the built-in
+    // calendar, not a command that does nothing.
+    const int choice = runTimeInteger("ZQX Calendar").value_or(1);
+    if (choice == 1 || UseBuiltInCalendar) {
         openOwnCalendar();
         return;
     }
@@ -308,11 +308,15 @@ void ScreenOpener::Action_CalendarExecute()
         QApplication::beep();
     }
     if (!FindForm(fmCalendar))
-        CreateMDIchildren(fmCalendar);
+        openOwnCalendar();
 }
 
 void ScreenOpener::openOwnCalendar()
 {
+    if (!screenFactory(fmCalendar) && !FindForm(fmCalendar)) {
+        ShowNotAvailable(QStringLiteral("The calendar"));
+        return;
+    }
     CreateMDIchildren(fmCalendar);
     QMdiSubWindow *calendar = FindForm(fmCalendar);
     if (!calendar)

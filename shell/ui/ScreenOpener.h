@@ -87,9 +87,9 @@ public:
     void Action_CardFileExecute();
     // "View Tasks": the task list.
     void Action_ViewTasksExecute();
-    // "Calendar", by "ZQX Calendar" of "Run-Time Options": missing, nothing;
-    // 1 (or UseBuiltInCalendar) the own calendar, placed by its stored
-    // geometry; otherwise an appointment in the desktop mail client, and when
+    // "Calendar", by "ZQX Calendar" of "Run-Time Options": missing or 1 (or
+    // UseBuiltInCalendar) the own calendar, placed by its stored geometry
+    // (while no calendar window is installed, a message saying so); otherwise an appointment in the desktop mail client, and when
     // that client cannot make one the user is switched to the own calendar.
     void Action_CalendarExecute();
 

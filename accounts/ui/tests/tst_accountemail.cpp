@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+#include <cerrno>
 
 using namespace zqx;
 using namespace zqx::accounts;
@@ -339,11 +340,30 @@ private Q_SLOTS:
             opened = path;
             return 0;
         };
+        // What earlier openings left: the old one goes, a recent one stays.
+        const QString folder = AccountEmailRules::OpenedEmailFolder();
+        QVERIFY(QDir().mkpath(folder));
+        for (const char *name : {"ZQX-old.eml", "ZQX-recent.eml"}) {
+            QFile earlier(folder + "/" + name);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+            earlier.flush();
+            if (QByteArray(name) == "ZQX-old.eml")
+                QVERIFY(earlier.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        }
         tab.OpenSavedEmail();
         QVERIFY(!opened.isEmpty());
         const QFileInfo info(opened);
         QCOMPARE(info.suffix(), QString("eml"));
         QVERIFY(info.fileName().startsWith("ZQX"));
+        // In the user's own folder, not the shared temporary one.
+        QCOMPARE(info.absolutePath(), QFileInfo(folder).absoluteFilePath());
+        QVERIFY(!opened.startsWith(QDir::tempPath() + "/ZQX"));
+        QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther
+                                                     | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions{});
+        QVERIFY(!QFile::exists(folder + "/ZQX-old.eml"));
+        QVERIFY(QFile::exists(folder + "/ZQX-recent.eml"));
         QFile file(opened);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
@@ -473,6 +493,33 @@ private Q_SLOTS:
         f.mapiResult = MAPI_NO_MAIL_SYSTEM;
         f.sender->cxBtnEdEmailPropertiesButtonClick(0, QStringLiteral("bob@example.com"));
         QCOMPARE(f.messageTexts(), QStringList{"An error occured while trying to launch your email program."});
+        QVERIFY(f.hooks.logs.isEmpty());
+        QVERIFY(f.pauses.isEmpty());
+    }
+
+    // The outside e-mail program that does not start: the user is told, and
+    // nothing is logged as sent, from the account's field or a member's row.
+    void anOutsideProgramFailureIsReportedAndNotLogged_data()
+    {
+        QTest::addColumn<bool>("member");
+        QTest::newRow("account field") << false;
+        QTest::newRow("member row") << true;
+    }
+    void anOutsideProgramFailureIsReportedAndNotLogged()
+    {
+        QFETCH(bool, member);
+        EmailFixture f;
+        QVERIFY(f.ok && f.dm);
+        Settings.EmailSenderSetting = QStringLiteral("ZQX");
+        f.sender->startProgram = [](const QString &, const QStringList &) { return ENOENT; };
+        if (member)
+            f.sender->memberEmailClick(0);
+        else
+            f.sender->cxBtnEdEmailPropertiesButtonClick(0, QStringLiteral("bob@example.com"));
+        const QStringList shown = f.messageTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("The e-mail program could not be started: "), qPrintable(shown.first()));
+        QVERIFY(shown.first().endsWith("Nothing was sent."));
         QVERIFY(f.hooks.logs.isEmpty());
         QVERIFY(f.pauses.isEmpty());
     }

@@ -206,18 +206,48 @@ private Q_SLOTS:
         QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
     }
 
-    // An account the filter hides is brought in by clearing the filter, not
-    // reported as found while the list stays on the previous account.
+    // An account the filter hides is brought in by clearing the filter, in
+    // every mode: not "not found", and not a neighbour the filter shows.
+    void hiddenAccountClearsTheFilter_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("account");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("pick");
+        using D = FindAccountDialog;
+        QTest::newRow("last name, longer name shown") << int(D::LastName) << "Harris" << qint64(2) << "Harris" << false;
+        QTest::newRow("entity name") << int(D::EntityName) << "ABC" << qint64(2) << "Harris" << false;
+        QTest::newRow("dba") << int(D::DbaName) << "bakery" << qint64(3) << "Harrison" << false;
+        QTest::newRow("member last name") << int(D::MemberLastName) << "Smithers" << qint64(2) << "Harris" << true;
+        QTest::newRow("member first name") << int(D::MemberFirstName) << "Kate" << qint64(2) << "Harris" << true;
+        QTest::newRow("identity number") << int(D::MemberIdentity) << "123456789" << qint64(1) << "Harper" << false;
+        QTest::newRow("policy") << int(D::PolicyNumber) << "PA-100" << qint64(2) << "Harris" << false;
+        QTest::newRow("monthly pay") << int(D::MonthlyPay) << "MP-77" << qint64(2) << "Harris" << false;
+        QTest::newRow("phone") << int(D::Phone) << "(555) 765-4321" << qint64(4) << "O`Neil" << false;
+        QTest::newRow("account number") << int(D::AccountNumber) << "2" << qint64(2) << "Harris" << false;
+        QTest::newRow("agency id") << int(D::AgencyId) << "AB12" << qint64(2) << "Harris" << false;
+        QTest::newRow("vin") << int(D::Vin) << "W0123" << qint64(3) << "Harrison" << false;
+        QTest::newRow("premium finance") << int(D::PremiumFinance) << "PF-5" << qint64(4) << "O`Neil" << false;
+        QTest::newRow("e-mail") << int(D::Email) << "Kate@Example.com" << qint64(2) << "Harris" << false;
+    }
     void hiddenAccountClearsTheFilter()
     {
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        QFETCH(qint64, account);
+        QFETCH(QString, screen);
+        QFETCH(bool, pick);
         DialogFixture f(true);
         QVERIFY2(f.db.isOpen(), qPrintable(f.db.lastError()));
         QVERIFY(!f.child<QLabel>("lblFilterWarning")->isHidden());
         const QString all = f.dm->qHousehold->sql();
         f.dm->qHousehold->close();
-        f.dm->qHousehold->setSql(QStringLiteral("SELECT * FROM HOUSEHOLD WHERE PK_ID <> 2 ORDER BY LASTNAME"));
+        f.dm->qHousehold->setSql(
+            QStringLiteral("SELECT * FROM HOUSEHOLD WHERE PK_ID <> %1 AND STATUS <> 'D' ORDER BY LASTNAME").arg(account));
         f.dm->qHousehold->open();
-        f.dm->qHousehold->locate(QStringLiteral("PK_ID"), 4);
+        const qint64 start = account == 1 ? 4 : 1;
+        QVERIFY(f.dm->qHousehold->locate(QStringLiteral("PK_ID"), start));
         int cleared = 0;
         f.dialog->setClearAccountFilter([&] {
             ++cleared;
@@ -225,11 +255,16 @@ private Q_SLOTS:
             f.dm->qHousehold->setSql(all);
             f.dm->qHousehold->open();
         });
-        f.search(FindAccountDialog::MonthlyPay, QStringLiteral("MP-77"));
+        f.search(mode, text);
+        if (pick) {
+            QCOMPARE(f.child<QListWidget>("NameList")->count(), 1);
+            f.dialog->NameListClick(0);
+        }
         QCOMPARE(cleared, 1);
-        QCOMPARE(f.currentKey(), qint64(2));
-        QCOMPARE(f.screenName.text(), QStringLiteral("Harris"));
+        QCOMPARE(f.currentKey(), account);
+        QCOMPARE(f.screenName.text(), screen);
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!f.texts().contains(RecentlyEntered));
     }
 
     void warningOnlyWhenFiltered()

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void horizonsAndOwners();
     void completingATask_data();
     void completingATask();
+    void aFailedCompletionNoticeIsShown();
     void followupOnlyByItsRecipient_data();
     void followupOnlyByItsRecipient();
     void storedChoices_data();
@@ -153,6 +154,31 @@ void TestTaskList::completingATask()
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT TRIM(NOTICE_SENT) FROM PENDING WHERE PK_ID = %1").arg(key))
                      .toString(),
                  QStringLiteral("Y"));
+}
+
+// A completion notice the database refuses: the task stays done and the
+// user is told, once.
+void TestTaskList::aFailedCompletionNoticeIsShown()
+{
+    TaskFixture f;
+    QVERIFY2(f.ready && addTasks(f), qPrintable(f.db.lastError()));
+    QVERIFY(f.db.exec(QStringLiteral("ALTER TABLE BUCKSLIPS ADD CONSTRAINT CHK_TEST_REFUSE CHECK (TOCOL <> 'CDE')")));
+    TaskGlobals.TaskFollowupNotices = true;
+    RecordingHooks hooks;
+    setTaskHelperHooks(&hooks);
+    TaskList::ReviseTask_SQL(*f.dm, 11, TaskList::EntireOffice, Today);
+    QVERIFY(f.dm->qPendGrid->locate(QStringLiteral("PK_ID"), qint64(3)));
+    f.messages.clear();
+    TaskList::SetDone(*f.dm, true);
+    setTaskHelperHooks(nullptr);
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT TRIM(ITEM_SATISFIED) FROM PENDING WHERE PK_ID = 3")).toString(),
+             QStringLiteral("Y"));
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCKSLIPS")).toInt(), 0);
+    const auto shown = f.messages.requests();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, QStringLiteral("Task notice not sent"));
+    QVERIFY2(shown.first().text.startsWith(QStringLiteral("The task is completed, but the notice to CDE could not be sent")),
+             qPrintable(shown.first().text));
 }
 
 void TestTaskList::followupOnlyByItsRecipient_data()

@@ -241,15 +241,57 @@ private Q_SLOTS:
         QCOMPARE(w.db.scalar("SELECT PW FROM PRODUCERS WHERE PK_PRODUCERS = 'LGC'").toString(), stored);
     }
 
-    void anEmptyPasswordGetsInAfterTheWarning()
+    // A user stored without a password is not let in with an empty one, and
+    // no password is stored for him by the attempt.
+    void aUserWithoutPasswordIsNotLetIn()
     {
         LoginWorld w;
         auto d = w.dialog();
         d->show();
         child<QLineEdit>(*d, "User")->setText("EMP");
         d->OKBtnClick();
+        QVERIFY(d->outcome() != LoginOutcome::Granted);
+        QCOMPARE(w.messages.requests().size(), 1);
+        QCOMPARE(w.messages.requests().first().text, QStringLiteral("Invalid Password or User ID."));
+        QCOMPARE(w.db.scalar("SELECT COALESCE(PW, '') FROM PRODUCERS WHERE PK_PRODUCERS = 'EMP'").toString(), QString());
+        QVERIFY(child<QPushButton>(*d, "OKBtn")->isEnabled());
+    }
+
+    // Each refused attempt after the first few waits longer before the next
+    // may be made.
+    void failedAttemptsWaitLonger_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("waitMs");
+        QTest::newRow("first") << 1 << 0;
+        QTest::newRow("second") << 2 << 0;
+        QTest::newRow("third") << 3 << 1000;
+        QTest::newRow("fourth") << 4 << 2000;
+        QTest::newRow("fifth") << 5 << 4000;
+        QTest::newRow("capped") << 12 << 30000;
+    }
+    void failedAttemptsWaitLonger()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, waitMs);
+        QCOMPARE(LoginDialog::FailureWaitMs(failures), waitMs);
+    }
+    void theDialogWaitsAfterRepeatedFailures()
+    {
+        LoginWorld w;
+        auto d = w.dialog();
+        QList<int> waits;
+        d->setFailureWait([&](int ms) { waits << ms; });
+        child<QLineEdit>(*d, "User")->setText("HSH");
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            child<QLineEdit>(*d, "Password")->setText("wrong");
+            d->OKBtnClick();
+        }
+        QCOMPARE(waits, (QList<int>{1000, 2000}));
+        QCOMPARE(w.messages.requests().size(), 4);
+        child<QLineEdit>(*d, "Password")->setText("Secret1");
+        d->OKBtnClick();
         QCOMPARE(d->outcome(), LoginOutcome::Granted);
-        QVERIFY(!child<QLabel>(*d, "lblEmptyPWwarning")->isHidden());
     }
 
     // A live session of this Windows user on this computer refuses the

@@ -37,6 +37,15 @@ private Q_SLOTS:
         window.cboStatus->setCurrentIndex(window.cboStatus->findData(QStringLiteral("P")));
         window.findChild<QCheckBox *>(QStringLiteral("chkBNEW"))->setChecked(true);
         window.findChild<QCheckBox *>(QStringLiteral("chkBLOCALADMIN"))->setChecked(true);
+        // Without a password a new user is not saved at all.
+        QTest::mouseClick(window.btnSave, Qt::LeftButton);
+        QCOMPARE(messages.requests().size(), 1);
+        QCOMPARE(messages.requests().first().title, QStringLiteral("Password needed"));
+        QCOMPARE(window.lstUsers->rowCount(), 0);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM PRODUCERS").toInt(), 0);
+        messages.clear();
+        window.edtPassword->setText(QStringLiteral("first"));
+        window.edtPasswordAgain->setText(QStringLiteral("first"));
         QTest::mouseClick(window.btnSave, Qt::LeftButton);
         QVERIFY(messages.requests().isEmpty());
         QCOMPARE(window.lstUsers->rowCount(), 1);
@@ -44,7 +53,8 @@ private Q_SLOTS:
                            "BDELETE FROM PRODUCERS WHERE PK_PRODUCERS = 'JD'")
                      .toString(),
                  QStringLiteral("Jo Doe/P/Y/Y/N"));
-        QVERIFY(db.scalar("SELECT PW FROM PRODUCERS WHERE PK_PRODUCERS = 'JD'").isNull());
+        const QString firstPw = db.scalar("SELECT PW FROM PRODUCERS WHERE PK_PRODUCERS = 'JD'").toString();
+        QVERIFY2(firstPw.startsWith(QLatin1String("pbkdf2-sha256$")), qPrintable(firstPw));
 
         // Edit: the id stays, the rights change.
         window.lstUsers->setCurrentCell(0, 0);
@@ -59,7 +69,7 @@ private Q_SLOTS:
         window.edtPassword->setText(QStringLiteral("one"));
         window.edtPasswordAgain->setText(QStringLiteral("two"));
         QVERIFY(!window.setPassword());
-        QVERIFY(db.scalar("SELECT PW FROM PRODUCERS WHERE PK_PRODUCERS = 'JD'").isNull());
+        QCOMPARE(db.scalar("SELECT PW FROM PRODUCERS WHERE PK_PRODUCERS = 'JD'").toString(), firstPw);
         window.edtPasswordAgain->setText(QStringLiteral("one"));
         QVERIFY(window.setPassword());
         const QString pw = db.scalar("SELECT PW FROM PRODUCERS WHERE PK_PRODUCERS = 'JD'").toString();
@@ -72,6 +82,8 @@ private Q_SLOTS:
         window.newUser();
         window.edtUserId->setText(QStringLiteral("JD"));
         window.edtName->setText(QStringLiteral("Other"));
+        window.edtPassword->setText(QStringLiteral("other"));
+        window.edtPasswordAgain->setText(QStringLiteral("other"));
         QVERIFY(!window.saveUser());
         QCOMPARE(messages.requests().size(), 1);
         QCOMPARE(messages.requests().first().kind, int(zqx::mtError));

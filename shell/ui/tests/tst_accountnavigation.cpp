@@ -453,6 +453,20 @@ private Q_SLOTS:
         QVERIFY(w.captions.isEmpty());
     }
 
+    // A count that cannot be read is an error, not "no accounts".
+    void aFailedCountIsReportedAsAnError()
+    {
+        World w;
+        w.form->mnuAccountFilter1Click(2);
+        QSqlDatabase::database(w.db.connectionName(), false).close();
+        w.form->mnuAccountFilter1Click(3);
+        QCOMPARE(w.messages.requests().size(), 1);
+        QVERIFY(w.messages.requests().first().text != QStringLiteral("There are no accounts with that status."));
+        QVERIFY(!w.messages.requests().first().text.isEmpty());
+        QVERIFY(w.form->menuItem(QStringLiteral("mnuAccountFilter2"))->isChecked());
+        QCOMPARE(w.form->accountFilterTag(), 2);
+    }
+
     void aFilterEndsTheDeletedView()
     {
         World w;

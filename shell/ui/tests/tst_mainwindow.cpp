@@ -14,6 +14,7 @@
 #include "core/app/SessionTracker.h"
 #include "platform/ProcessLauncher.h"
 #include "shell/ui/MainWindow.h"
+#include "core/app/FeatureNotAvailable.h"
 #include "shell/ui/MainStatusBar.h"
 #include "shell/ui/Ribbon.h"
 #include "shell/ShellGlobals.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QDialog>
 #include "shell/ui/ShellWiring.h"
+#include "shell/ui/ScreenOpener.h"
 
 #include <QDir>
 #include <QLabel>
@@ -185,16 +187,33 @@ private Q_SLOTS:
         }
     }
 
+    // Through the program's own wiring: a user who never chose a calendar
+    // gets the built-in one, or is told it is not there, never nothing.
     void theCalendarOpensForAUserWhoNeverChoseOne()
     {
         World w;
         QVERIFY(w.create());
+        shell::attachShell(*w.form);
         QVERIFY(!RegistryValueExists(RunTimeOptions, "ZQX Calendar"));
-        QList<int> opened;
-        w.form->setScreenOpener([&opened](int id) { opened << id; });
-        w.form->action("Action_Calendar")->trigger();
-        QCOMPARE(opened, QList<int>{MainWindow::CalendarScreenId});
-        QCOMPARE(w.newMessages().size(), 0);
+        QAction *calendar = w.form->action("Action_Calendar");
+        calendar->trigger();
+        QVERIFY(w.form->mdiArea()->subWindowList().isEmpty());
+        QList<MessageRequest> shown = w.newMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, NotAvailableText(QStringLiteral("The calendar")));
+
+        shell::setScreenFactory(shell::fmCalendar, [] {
+            auto *screen = new QWidget;
+            screen->setWindowTitle(QStringLiteral("Calendar"));
+            return screen;
+        });
+        calendar->trigger();
+        shell::setScreenFactory(shell::fmCalendar, {});
+        const QList<QMdiSubWindow *> open = w.form->mdiArea()->subWindowList();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first()->widget()->objectName(), QStringLiteral("frmScheduler"));
+        // Nothing said this time: still the one message of the first try.
+        QCOMPARE(w.newMessages().size(), 1);
     }
 
     void theHeartbeatKeepsOwnRowAndSweepsStaleOnes()

@@ -4,6 +4,7 @@
 #include "core/app/Registry.h"
 #include "core/app/SessionState.h"
 #include "shell/ui/ScreenOpener.h"
+#include "core/app/FeatureNotAvailable.h"
 #include "shell/ui/WindowArrangement.h"
 
 #include <QAction>
@@ -213,10 +214,20 @@ private slots:
     {
         UseBuiltInCalendar = false;
         const QString section = QString::fromLatin1(RunTimeOptions);
-        // No choice stored: nothing at all.
+        // No choice stored means the built-in calendar; while none is
+        // installed the user is told so instead of nothing happening.
+        QVERIFY(!RegistryValueExists(RunTimeOptions, "ZQX Calendar"));
         m_opener->action(QStringLiteral("Action_Calendar"))->trigger();
         QVERIFY(!m_opener->openScreen(fmCalendar));
+        QCOMPARE(m_messages.requests().size(), 1);
+        QCOMPARE(m_messages.requests().first().text, NotAvailableText(QStringLiteral("The calendar")));
+        m_messages.clear();
+        setScreenFactory(fmCalendar, [] { return CreatePlaceholderScreen(fmCalendar); });
+        m_opener->action(QStringLiteral("Action_Calendar"))->trigger();
+        QVERIFY(m_opener->openScreen(fmCalendar));
         QVERIFY(m_messages.requests().isEmpty());
+        m_opener->FindForm(fmCalendar)->close();
+        flushDeletes();
 
         // The desktop client's calendar, which cannot make appointments here:
         // the user is switched to the own calendar once.

@@ -210,7 +210,16 @@ void PolicyChildRules::vehicleBeforeDelete(Dataset &ds)
         DeleteAccessDeniedMsg();
         throw SilentAbort();
     }
-    // A vehicle deleted on its own is hidden as "D", whatever its status was.
+    // A vehicle deleted on its own is hidden as "D", whatever its status was,
+    // and marked so that undeleting its policy leaves it deleted. The mark
+    // goes first: on a live vehicle it means nothing, and hiding the policy
+    // clears it from the vehicles that go with the policy.
+    {
+        Dataset mark(ds.connectionName());
+        mark.setSql(QStringLiteral("UPDATE DETA_AUTOS SET DELETED_ALONE = 'Y' WHERE PK_ID = :PK_ID"));
+        mark.setParam(QStringLiteral("PK_ID"), ds.field(QStringLiteral("PK_ID")).asInteger());
+        mark.execute();
+    }
     if (ds.state() == Dataset::State::Browse)
         ds.edit();
     ds.field(QStringLiteral("STATUS")).setAsString(QStringLiteral("D"));

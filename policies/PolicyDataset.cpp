@@ -25,11 +25,6 @@ QString text(const Dataset &ds, const char *name)
     return f ? f->asString() : QString();
 }
 
-bool editing(const Dataset &ds)
-{
-    return ds.state() == Dataset::State::Edit || ds.state() == Dataset::State::Insert;
-}
-
 QString valueText(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())

@@ -122,14 +122,15 @@ void PolicyDataRules::HidePolicy(Dataset &ds)
             const qint64 key = ds.field(QStringLiteral("PK_ID")).asInteger();
             for (const auto &[live, hidden] : {std::pair{"A", "D"}, std::pair{"I", "E"}}) {
                 Dataset v(m_dm.IBCConnection1);
-                v.setSql(QStringLiteral("UPDATE DETA_AUTOS SET STATUS = :HIDDEN WHERE FK_ID = :FK_ID AND STATUS = :LIVE"));
+                v.setSql(QStringLiteral("UPDATE DETA_AUTOS SET STATUS = :HIDDEN, DELETED_ALONE = NULL "
+                                        "WHERE FK_ID = :FK_ID AND STATUS = :LIVE"));
                 v.setParam(QStringLiteral("HIDDEN"), QLatin1String(hidden));
                 v.setParam(QStringLiteral("LIVE"), QLatin1String(live));
                 v.setParam(QStringLiteral("FK_ID"), key);
                 v.execute();
             }
             Dataset v(m_dm.IBCConnection1);
-            v.setSql(QStringLiteral("UPDATE DETA_AUTOS SET STATUS = 'F' WHERE FK_ID = :FK_ID "
+            v.setSql(QStringLiteral("UPDATE DETA_AUTOS SET STATUS = 'F', DELETED_ALONE = NULL WHERE FK_ID = :FK_ID "
                                     "AND (STATUS IS NULL OR TRIM(STATUS) = '' OR STATUS = 'P')"));
             v.setParam(QStringLiteral("FK_ID"), key);
             v.execute();

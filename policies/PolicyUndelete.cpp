@@ -131,9 +131,12 @@ void RestorePolicies(const QString &connectionName, const QString &table, const 
         if (qstrcmp(t.table, "DETA") != 0)
             continue;
         // The policy's own key finds its vehicles; its number need not be unique.
+        // Only the vehicles hidden with the policy come back: one deleted on
+        // its own before stays deleted.
         for (const auto &[hidden, live] : {std::pair{"D", "A"}, std::pair{"E", "I"}, std::pair{"F", "P"}}) {
             Dataset v(connectionName);
-            v.setSql(QStringLiteral("UPDATE DETA_AUTOS SET STATUS = :LIVE WHERE FK_ID = :FK_ID AND STATUS = :HIDDEN"));
+            v.setSql(QStringLiteral("UPDATE DETA_AUTOS SET STATUS = :LIVE WHERE FK_ID = :FK_ID AND STATUS = :HIDDEN "
+                                    "AND DELETED_ALONE IS DISTINCT FROM 'Y'"));
             v.setParam(QStringLiteral("LIVE"), QLatin1String(live));
             v.setParam(QStringLiteral("HIDDEN"), QLatin1String(hidden));
             v.setParam(QStringLiteral("FK_ID"), p.key);

@@ -221,6 +221,19 @@ void AddProducerToVehTbl(SchemaUpgrader &u, const QString &key)
     });
 }
 
+void AddVehicleDeletedAlone(SchemaUpgrader &u, const QString &key)
+{
+    u.recordKeyedStep(key, stopsRun(), [&u] {
+        // Hiding an auto policy hides its live vehicles with the same status
+        // as a vehicle deleted on its own; the mark on the second tells the
+        // two apart, so an undelete brings back only the vehicles that went
+        // with the policy. Rows hidden before the mark existed carry none and
+        // come back as they always did.
+        addColumns(u, QStringLiteral("DETA_AUTOS"), {{"DELETED_ALONE", "CHAR(1)"}});
+        return true;
+    });
+}
+
 void AddDomainForDocManImages(SchemaUpgrader &u, const QString &key)
 {
     u.recordKeyedStep(key, goesOnButRecordMustSucceed(), [&u] {

@@ -281,6 +281,7 @@ const QList<SchemaUpgrader::Step> &SchemaUpgrader::steps()
         {39, "PendingUserIndex", "AddPendingUserIndex", AddPendingUserIndex, nullptr},
         {40, "PhoneDigitIndexes", "AddPhoneDigitIndexes", AddPhoneDigitIndexes, nullptr},
         {41, "MemberAgeWindow", "AddMemberAgeWindow", AddMemberAgeWindow, nullptr},
+        {42, "VehDeletedAlone", "AddVehicleDeletedAlone", AddVehicleDeletedAlone, nullptr},
     };
     return list;
 }

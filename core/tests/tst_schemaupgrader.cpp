@@ -94,7 +94,7 @@ const QStringList kRecordedKeys{
     "EmptyUserSessions",     "AddBillToAuto",      "AddBillToBoat",        "AddBillToComm",
     "AddBillToEquake",       "AddBillToFire",      "AddBillToUmb",         "AddBillToWC",
     "AddBillToSurp",         "ExpandCommCovg",     "UserSessionID",
-    "PendingUserIndex",      "PhoneDigitIndexes",  "MemberAgeWindow",
+    "PendingUserIndex",      "PhoneDigitIndexes",  "MemberAgeWindow",      "VehDeletedAlone",
 };
 
 } // namespace
@@ -305,7 +305,7 @@ private Q_SLOTS:
         upgrade(db);
         QVERIFY(messages.requests().isEmpty());
         QCOMPARE(recordedKeys(db).count(failingKey), 1);
-        QCOMPARE(recordedKeys(db).last(), QStringLiteral("MemberAgeWindow"));
+        QCOMPARE(recordedKeys(db).last(), QStringLiteral("VehDeletedAlone"));
         QCOMPARE(recordedKeys(db).count(QStringLiteral("UserSessionID")), 1);
         QVERIFY(trace.text().contains("Process finished Normally."));
     }

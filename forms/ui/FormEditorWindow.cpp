@@ -66,17 +66,6 @@ void applyFont(QWidget *widget, const FormItem &item)
     widget->setFont(font);
 }
 
-void applyBackground(QWidget *widget, const std::optional<ItemColor> &color)
-{
-    if (!color)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, toColor(*color));
-    palette.setColor(QPalette::Window, toColor(*color));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 FormEditorWindow::FormEditorWindow(const XfdlForm &form, QWidget *parent)

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "core/app/Money.h"
 #include "policies/PolicyLine.h"
+#include "policies/PolicyUndelete.h"
 
 #include <QtTest>
 
@@ -52,6 +53,33 @@ private Q_SLOTS:
                      .toString(),
                  QStringLiteral("DED"));
         QVERIFY(autos.isEmpty());
+    }
+
+    // Undeleting the policy brings back the vehicles that went with it, each
+    // to its own status, and leaves a vehicle deleted on its own deleted.
+    void undeleteLeavesAVehicleDeletedAloneDeleted()
+    {
+        PolicyRulesFixture f({
+            QStringLiteral("INSERT INTO DETA (PK_ID, FK_ID, STATUS, POLNUM) VALUES (10, 1, 'A', 'PA-10')"),
+            QStringLiteral("INSERT INTO DETA_AUTOS (PK_ID, FK_ID, STATUS, VIN) VALUES (11, 10, 'A', 'V1')"),
+            QStringLiteral("INSERT INTO DETA_AUTOS (PK_ID, FK_ID, STATUS, VIN) VALUES (12, 10, 'I', 'V2')"),
+            QStringLiteral("INSERT INTO DETA_AUTOS (PK_ID, FK_ID, STATUS, VIN) VALUES (13, 10, 'I', 'V3')"),
+        });
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        Dataset &autos = f.policies(ptAuto);
+        Dataset &veh = *f.dm->qVeh;
+        veh.open();
+        QVERIFY(veh.locate(QStringLiteral("PK_ID"), 13));
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, veh.deleteRecord());
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, autos.deleteRecord());
+        const QString vehicles = QStringLiteral("SELECT LIST(STATUS, '') FROM (SELECT STATUS FROM DETA_AUTOS ORDER BY PK_ID)");
+        QCOMPARE(f.value(vehicles).toString(), QStringLiteral("DED"));
+
+        const QList<HiddenPolicy> policies = HiddenPolicies(f.dm->IBCConnection1, QStringLiteral("DETA"), 1);
+        QCOMPARE(policies.size(), 1);
+        RestorePolicies(f.dm->IBCConnection1, QStringLiteral("DETA"), policies);
+        QCOMPARE(f.value(QStringLiteral("SELECT STATUS || POLNUM FROM DETA")).toString(), QStringLiteral("APA-10"));
+        QCOMPARE(f.value(vehicles).toString(), QStringLiteral("AID"));
     }
 
     void withoutTheDeleteRightNothingChanges()

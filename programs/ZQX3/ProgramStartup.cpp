@@ -1,6 +1,7 @@
 #include "ProgramStartup.h"
 
 #include "core/data/DataModule.h"
+#include "policies/PolicyRuleServices.h"
 #include "accounts/ui/ActivityLogHooks.h"
 #include "accounts/ui/EventHistoryOpeners.h"
 #include "accounts/ui/TaskHooks.h"
@@ -81,6 +82,10 @@ void ProgramStartup::showSplash()
 void ProgramStartup::createDataModule()
 {
     DM = new DataModule();
+    // The account screen asks the policy rules for its totals and for saving
+    // the policies' pending edits.
+    m_policyServices = std::make_unique<PolicyRuleServices>(*DM);
+    setPolicyServices(m_policyServices.get());
     StartDataModule(*DM, m_arguments);
     if (Session.AppCanRun && m_splash)
         m_splash->setProgressText(QStringLiteral("Loading Software"));
@@ -145,6 +150,8 @@ void ProgramStartup::freeDataModule()
         delete (frame ? frame : static_cast<QWidget *>(accounts::frmAccnt.data()));
     }
     disconnectDatabase();
+    setPolicyServices(nullptr);
+    m_policyServices.reset();
     if (DM) {
         DM->DataModuleDestroy();
         delete DM;

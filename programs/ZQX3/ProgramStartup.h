@@ -13,6 +13,7 @@ class QWidget;
 namespace zqx {
 
 class SplashWindow;
+class PolicyServices;
 enum class LoginOutcome;
 namespace shell {
 class ScreenOpener;
@@ -88,6 +89,7 @@ private:
     QPointer<shell::ScreenOpener> m_opener;
     std::unique_ptr<accounts::ActivityLogHooks> m_activityLogHooks;
     std::unique_ptr<correspondence::ui::CorrespondenceWindows> m_correspondence;
+    std::unique_ptr<PolicyServices> m_policyServices;
     LoginRunner m_loginRunner;
 };
 

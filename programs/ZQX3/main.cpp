@@ -9,6 +9,7 @@
 #include "core/app/Registry.h"
 #include "core/app/TraceLog.h"
 #include "documents/DocumentManagerServices.h"
+#include "forms/AcordFormsLauncher.h"
 #include "core/ui/TaskDialog.h"
 #include "platform/InputIdleTracker.h"
 
@@ -41,6 +42,9 @@ int main(int argc, char **argv)
 
     zqx::documents::DocumentManagerLauncher documentManager;
     zqx::setDocumentManagerServices(&documentManager);
+    // The policy screens' ACORD items start the insurance-forms program.
+    zqx::forms::AcordFormsLauncher acordForms;
+    zqx::setInsuranceFormsServices(&acordForms);
     int code = 1;
     {
         zqx::ProgramStartup startup(QCoreApplication::arguments().mid(1));
@@ -56,6 +60,7 @@ int main(int argc, char **argv)
         startup.finish();
     }
     zqx::platform::InputIdleTracker::uninstall();
+    zqx::setInsuranceFormsServices(nullptr);
     zqx::setDocumentManagerServices(nullptr);
     zqx::setBackupServices(nullptr);
     zqx::setMessageService(nullptr);

@@ -113,11 +113,15 @@ HouseholdSplit::Outcome HouseholdSplit::run(const Request &r)
 
         const NewResidence &n = r.residence;
         q = prepared(m_connection,
-                     QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, LASTNAME, FIRSTNAME, ADDRESS1, ADDRESS2, CITY, STATE, "
-                                    "ZIP, PHONE, PRODUCER, USER_FOR_LOGGING) VALUES (:K, :LASTNAME, :FIRSTNAME, "
-                                    ":ADDRESS1, :ADDRESS2, :CITY, :STATE, :ZIP, :PHONE, :PRODUCER, :STAMP)"),
+                     // The new account takes the old one's status (active when it has
+                     // none): an account without one is in no account list.
+                     QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME, FIRSTNAME, ADDRESS1, ADDRESS2, "
+                                    "CITY, STATE, ZIP, PHONE, PRODUCER, USER_FOR_LOGGING) VALUES (:K, COALESCE((SELECT "
+                                    "NULLIF(TRIM(STATUS), '') FROM HOUSEHOLD WHERE PK_ID = :SOURCE), 'A'), :LASTNAME, "
+                                    ":FIRSTNAME, :ADDRESS1, :ADDRESS2, :CITY, :STATE, :ZIP, :PHONE, :PRODUCER, :STAMP)"),
                      failure);
         q.bindValue(QStringLiteral(":K"), outcome.newAccountKey);
+        q.bindValue(QStringLiteral(":SOURCE"), r.sourceAccountKey);
         q.bindValue(QStringLiteral(":LASTNAME"), n.lastName);
         q.bindValue(QStringLiteral(":FIRSTNAME"), n.firstName);
         q.bindValue(QStringLiteral(":ADDRESS1"), n.address1);

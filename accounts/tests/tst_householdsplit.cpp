@@ -79,9 +79,9 @@ private Q_SLOTS:
         QVERIFY(outcome.newAccountKey > 100);
 
         // The new account at her new residence, phone stored as digits.
-        QCOMPARE(f.db.scalar(QStringLiteral("SELECT LASTNAME || '/' || FIRSTNAME || '/' || CITY || '/' || STATE || '/' "
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT STATUS || '/' || LASTNAME || '/' || FIRSTNAME || '/' || CITY || '/' || STATE || '/' "
                                             "|| PHONE || '/' || PRODUCER FROM HOUSEHOLD WHERE PK_ID = ") + n).toString(),
-                 QStringLiteral("Smith/Mary/Portland/OR/5557778888/JS"));
+                 QStringLiteral("A/Smith/Mary/Portland/OR/5557778888/JS"));
         // She and her records are there.
         QCOMPARE(f.scalar(QStringLiteral("SELECT FK_ID FROM FAMILYMEMBERS WHERE PK_ID = 22")), int(outcome.newAccountKey));
         QCOMPARE(f.scalar(QStringLiteral("SELECT FK_ID FROM ACTIVITYLOG WHERE PK_ID = 31")), int(outcome.newAccountKey));

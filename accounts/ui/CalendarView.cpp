@@ -164,6 +164,7 @@ void CalendarView::paintEvent(QPaintEvent *)
     case Day:
     case WorkWeek:
     case Week:
+        m_headerOffset = qMax(0, visibleRegion().boundingRect().top());
         paintDays(p);
         break;
     case Month:
@@ -182,7 +183,8 @@ void CalendarView::paintEventBox(QPainter &p, const QRect &r, int index, const Q
 {
     const CalendarOccurrence &o = m_occurrences.at(index);
     const bool isSelected = m_selected.contains(key(o));
-    QColor fill = colorOf(o).lighter(140);
+    QColor fill = colorOf(o);
+    fill.setAlpha(150);
     p.setPen(isSelected ? QPen(Qt::black, 2) : QPen(colorOf(o).darker(150)));
     p.setBrush(fill);
     p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -198,14 +200,6 @@ void CalendarView::paintDays(QPainter &p)
     const QDate first = firstDay();
     const int top = kHeader + kAllDay;
     const QLocale locale;
-    // Header and grid.
-    for (int d = 0; d < days; ++d) {
-        const QDate day = first.addDays(d);
-        const QRect header(kRuler + d * columnWidth, 0, columnWidth, kHeader);
-        p.fillRect(header, day == QDate::currentDate() ? QColor(255, 235, 160) : QColor(230, 230, 230));
-        p.setPen(Qt::black);
-        p.drawText(header, Qt::AlignCenter, locale.toString(day, QStringLiteral("ddd M/d")));
-    }
     for (int s = 0; s < slotCount(); ++s) {
         const int slot = firstSlot() + s;
         const int y = top + s * rowHeight();
@@ -230,9 +224,13 @@ void CalendarView::paintDays(QPainter &p)
     p.drawLine(kRuler, top, kRuler + days * columnWidth, top);
 
     // Events, overlapping ones side by side.
+    struct AllDayBox
+    {
+        int day, lane, index;
+    };
+    QList<AllDayBox> allDay;
     for (int d = 0; d < days; ++d) {
-        const QDate day = first.addDays(d);
-        const QDateTime dayStart(day, QTime(0, 0));
+        const QDateTime dayStart(first.addDays(d), QTime(0, 0));
         const QDateTime dayEnd = dayStart.addDays(1);
         QList<int> timed;
         int allDayColumn = 0;
@@ -241,10 +239,7 @@ void CalendarView::paintDays(QPainter &p)
             if (!(o.start < dayEnd && (o.finish > dayStart || o.start >= dayStart)))
                 continue;
             if (o.event.allDay() || o.start.secsTo(o.finish) >= 24 * 3600) {
-                const QRect r(kRuler + d * columnWidth + 2 + allDayColumn * 12, kHeader + 2, columnWidth - 4,
-                              kAllDay - 4);
-                paintEventBox(p, r, i, o.event.caption);
-                ++allDayColumn;
+                allDay.append({d, allDayColumn++, i});
             } else {
                 timed << i;
             }
@@ -272,9 +267,27 @@ void CalendarView::paintDays(QPainter &p)
             const int laneWidth = (columnWidth - 6) / lanes;
             const QRect r(kRuler + d * columnWidth + 3 + columnOf.at(n) * laneWidth, y1, laneWidth, y2 - y1);
             paintEventBox(p, r, timed.at(n),
-                          locale.toString(o.start.time(), QStringLiteral("h:mm")) + QLatin1Char(' ') + o.event.caption
+                          locale.toString(o.start.time(), QStringLiteral("h:mm AP")) + QLatin1Char(' ') + o.event.caption
                               + (o.event.location.isEmpty() ? QString() : QStringLiteral("\n") + o.event.location));
         }
+    }
+
+    // The day names and the all-day strip stay on top while the hours scroll.
+    const int headerTop = m_headerOffset;
+    p.fillRect(QRect(0, headerTop, width(), kHeader + kAllDay), Qt::white);
+    for (int d = 0; d < days; ++d) {
+        const QDate day = first.addDays(d);
+        const QRect header(kRuler + d * columnWidth, headerTop, columnWidth, kHeader);
+        p.fillRect(header, day == QDate::currentDate() ? QColor(255, 235, 160) : QColor(230, 230, 230));
+        p.setPen(Qt::black);
+        p.drawText(header, Qt::AlignCenter, locale.toString(day, QStringLiteral("ddd M/d")));
+    }
+    p.setPen(QColor(180, 180, 180));
+    p.drawLine(0, headerTop + kHeader + kAllDay - 1, kRuler + days * columnWidth, headerTop + kHeader + kAllDay - 1);
+    for (const AllDayBox &b : std::as_const(allDay)) {
+        const QRect r(kRuler + b.day * columnWidth + 2 + b.lane * 12, headerTop + kHeader + 2, columnWidth - 4,
+                      kAllDay - 4);
+        paintEventBox(p, r, b.index, m_occurrences.at(b.index).event.caption);
     }
 }
 
@@ -410,7 +423,7 @@ QDateTime CalendarView::timeAt(const QPoint &pos, bool *allDay) const
         const int columnWidth = qMax(40, (width() - kRuler) / dayCount());
         const int d = qBound(0, (pos.x() - kRuler) / columnWidth, dayCount() - 1);
         const QDate day = firstDay().addDays(d);
-        if (pos.y() < kHeader + kAllDay) {
+        if (pos.y() < m_headerOffset + kHeader + kAllDay) {
             *allDay = true;
             return QDateTime(day, QTime(0, 0));
         }

@@ -83,6 +83,7 @@ private:
     QHash<QString, CalendarResource> m_resources;
     QStringList m_shown;
     QList<Hit> m_hits;
+    int m_headerOffset = 0; // where the day names are painted while the hours scroll
     QList<QString> m_selected; // keys of selected occurrences
 };
 

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -134,17 +135,25 @@ CalendarWindow::CalendarWindow(DataModule &dm, QWidget *parent)
     layout->addWidget(m_toolBar);
 
     auto *body = new QSplitter(Qt::Horizontal, this);
-    m_navigator = new QCalendarWidget(body);
+    auto *navigatorPane = new QWidget(body);
+    auto *navigatorLayout = new QVBoxLayout(navigatorPane);
+    navigatorLayout->setContentsMargins(0, 0, 0, 0);
+    m_navigator = new QCalendarWidget(navigatorPane);
+    navigatorLayout->addWidget(m_navigator);
+    navigatorLayout->addStretch(1);
     m_navigator->setObjectName(QStringLiteral("cxDateNavigator"));
     m_navigator->setFirstDayOfWeek(Qt::Sunday);
     m_navigator->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_navigator->setMaximumWidth(260);
+    m_navigator->setMaximumHeight(230);
     auto *right = new QSplitter(Qt::Vertical, body);
     right->setObjectName(QStringLiteral("splTodo"));
     m_scroll = new QScrollArea(right);
     m_scroll->setWidgetResizable(true);
     m_view = new CalendarView(m_scroll);
     m_scroll->setWidget(m_view);
+    // The day names are painted where the view is scrolled to.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_view, [this] { m_view->update(); });
     auto *todoBox = new QWidget(right);
     auto *todoLayout = new QVBoxLayout(todoBox);
     todoLayout->setContentsMargins(0, 0, 0, 0);
@@ -163,7 +172,7 @@ CalendarWindow::CalendarWindow(DataModule &dm, QWidget *parent)
     right->addWidget(todoBox);
     right->setStretchFactor(0, 4);
     right->setStretchFactor(1, 1);
-    body->addWidget(m_navigator);
+    body->addWidget(navigatorPane);
     body->addWidget(right);
     body->setStretchFactor(1, 1);
     layout->addWidget(body, 1);
@@ -377,9 +386,12 @@ void CalendarWindow::RefreshScheduler()
 void CalendarWindow::showView(CalendarView::Mode mode)
 {
     // The date navigator is hidden in the year view and shown in the others.
-    m_navigator->setVisible(mode != CalendarView::Year);
+    m_navigator->parentWidget()->setVisible(mode != CalendarView::Year);
     m_view->setMode(mode);
     goToDate(m_navigator->selectedDate());
+    // The day's views open at the start of the working day.
+    if (mode <= CalendarView::Week)
+        m_scroll->verticalScrollBar()->setValue(m_view->workTimeOnly ? 0 : 44 + 2 * m_view->workStart.hour() * 20 - 20);
 }
 
 void CalendarWindow::goToDate(const QDate &date)

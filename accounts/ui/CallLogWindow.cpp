@@ -264,6 +264,12 @@ void CallLogWindow::buildTop(QVBoxLayout *layout)
     csr->addStretch(1);
     grid->addLayout(csr, 1, 7);
     grid->setColumnStretch(1, 1);
+    edSearch->setMinimumWidth(200);
+    edPhone->setMinimumWidth(130);
+    edDuration->setMinimumWidth(80);
+    cxStartTime->setMinimumWidth(110);
+    edContactName->setMinimumWidth(200);
+    btnTimerStartStop->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addLayout(grid);
 }
 
@@ -277,6 +283,7 @@ QWidget *CallLogWindow::buildLeft()
     btnSpellCheckSmall = new QPushButton(QStringLiteral("ABC"), left);
     btnSpellCheckSmall->setObjectName(QStringLiteral("btnSpellCheckSmall"));
     btnSpellCheckSmall->setToolTip(QStringLiteral("Spell Check"));
+    btnSpellCheckSmall->setFixedWidth(48);
     summaryHeader->addWidget(btnSpellCheckSmall);
     layout->addLayout(summaryHeader);
     mmoDescription = new QPlainTextEdit(left);
@@ -323,6 +330,7 @@ QWidget *CallLogWindow::buildLeft()
     btnFollowUpSpell = new QPushButton(QStringLiteral("ABC"), group);
     btnFollowUpSpell->setObjectName(QStringLiteral("btnFollowUpSpell"));
     btnFollowUpSpell->setToolTip(QStringLiteral("Spell Check"));
+    btnFollowUpSpell->setFixedWidth(48);
     btnCopy = new QPushButton(QStringLiteral("Copy"), group);
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
     btnCopy->setToolTip(QStringLiteral("Copy the call summary into the description."));

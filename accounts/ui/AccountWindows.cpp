@@ -2,6 +2,7 @@
 
 #include "accounts/ui/CalendarWindow.h"
 #include "accounts/ui/CallLogWindow.h"
+#include "accounts/ui/CardFileWindow.h"
 #include "accounts/ui/HouseholdSplitDialog.h"
 #include "shell/ui/MainWindow.h"
 #include "core/data/DataModule.h"
@@ -20,6 +21,13 @@ void WireAccountWindows(DataModule &dm, MainWindow &mainForm, shell::ScreenOpene
         SplitHouseholdCommand(*data, main.data());
     });
     mainForm.showCallLog = [data, main] { ShowCallLog(*data, main.data()); };
+    shell::setScreenFactory(shell::fmCardFile, [data]() -> QWidget * {
+        if (data->qCards && !data->qCards->isActive()) {
+            data->qCards->open();
+            data->qCards->first();
+        }
+        return new CardFileWindow(*data);
+    });
     shell::setScreenFactory(shell::fmCalendar, [data]() -> QWidget * {
         auto *calendar = new CalendarWindow(*data);
         calendar->emptyCaption = [data] {

@@ -4,6 +4,7 @@
 #include "accounts/AccountNavigation.h"
 #include "accounts/ui/CalendarWindow.h"
 #include "accounts/ui/CallLogWindow.h"
+#include "accounts/ui/CardFileWindow.h"
 #include "accounts/ui/HouseholdSplitDialog.h"
 #include "core/app/AppPaths.h"
 #include "core/ui/SelectMemberDialog.h"
@@ -287,6 +288,39 @@ private Q_SLOTS:
         window.Removeoldevents1Click();
         QCOMPARE(f.messages.requests().last().title, QStringLiteral("AUTO-DELETE IS ON"));
         Settings.CalendarAutoDelete = QStringLiteral("NO");
+    }
+
+    // Typing in the search box with "Business" chosen finds the card, in both
+    // views; a card without e-mail only says so.
+    void cardFileSearchByBusiness()
+    {
+        TaskFixture f;
+        QVERIFY2(f.ready, qPrintable(f.db.lastError()));
+        for (const char *row :
+             {"INSERT INTO CARDS (PK_ID, BUSINESS, LASTNAME, FIRSTNAME, ADDRESS1, ADDRESS3, PHONE1, EMAIL, GROUPCOL) "
+              "VALUES (1, 'Acme Labs', 'Zimmer', 'Al', '1 Main St', 'Salem, OR 97301', '5551110000', "
+              "'al@acmelabs.com', 'Vendors')",
+              "INSERT INTO CARDS (PK_ID, BUSINESS, LASTNAME, FIRSTNAME, ADDRESS1, PHONE1) VALUES "
+              "(2, 'Bright Roofing', 'Adams', 'Beth', '22 Elm St', '5552220000')"})
+            QVERIFY(f.db.exec(QLatin1String(row)));
+        CardFileWindow window(*f.dm);
+        window.show();
+        window.resize(900, 420);
+        window.cboSearchField->setCurrentIndex(window.cboSearchField->findText(QStringLiteral("Business")));
+        QTest::keyClicks(window.edSearchValue, QStringLiteral("brig"));
+        QCOMPARE(f.dm->qCards->field(QStringLiteral("PK_ID")).asInteger(), qint64(2));
+        keepPicture(window, "card-file-grid");
+        window.cxTCCardFile->setCurrentIndex(1);
+        window.edSearchValue->clear();
+        QTest::keyClicks(window.edSearchValue, QStringLiteral("ACME"));
+        QCOMPARE(f.dm->qCards->field(QStringLiteral("PK_ID")).asInteger(), qint64(1));
+        keepPicture(window, "card-file-card");
+        window.cxTCCardFile->setCurrentIndex(0);
+        window.edSearchValue->clear();
+        QTest::keyClicks(window.edSearchValue, QStringLiteral("Bright"));
+        window.tlBtnEmailClick();
+        QCOMPARE(f.messages.requests().last().text, QStringLiteral("E-mail address is not available."));
+        window.close();
     }
 };
 

@@ -361,7 +361,7 @@ bool ActivityLogDialog::validEntry()
     return false;
 }
 
-void ActivityLogDialog::doLogEntry()
+bool ActivityLogDialog::doLogEntry()
 {
     ActivityLogRow row;
     row.accountKey = KeyValue;
@@ -373,10 +373,13 @@ void ActivityLogDialog::doLogEntry()
     try {
         ActivityLogEntry::Write(m_dm, row);
     } catch (const std::exception &) {
+        // The dialog stays open with the entry, so the user can try again.
         ZQXTaskDlg(QStringLiteral("Activity log probably not saved"), mtInformation, tcbOk, QString(),
                    QStringLiteral("Error Posting."));
+        return false;
     }
     TaskGlobals.ActivityLogContext.clear();
+    return true;
 }
 
 void ActivityLogDialog::btnLogOnlyClick()
@@ -384,8 +387,8 @@ void ActivityLogDialog::btnLogOnlyClick()
     confirmCreditedUser();
     if (!validEntry())
         return;
-    doLogEntry();
-    accept();
+    if (doLogEntry())
+        accept();
 }
 
 void ActivityLogDialog::btnLogAndFUClick()
@@ -393,7 +396,8 @@ void ActivityLogDialog::btnLogAndFUClick()
     confirmCreditedUser();
     if (!validEntry())
         return;
-    doLogEntry();
+    if (!doLogEntry())
+        return;
     hide();
     TaskGlobals.ActivityLogAccountKey = QString::number(KeyValue);
     QStringList clients;

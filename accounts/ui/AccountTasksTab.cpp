@@ -12,7 +12,7 @@
 #include "core/app/MessageService.h"
 #include "core/app/SessionState.h"
 #include "accounts/TaskHelpers.h"
-#include "core/app/FeatureNotAvailable.h"
+#include "accounts/ui/SpellCheckCommand.h"
 #include "core/ui/ComboBoxDelegate.h"
 #include "core/ui/DatasetNavigator.h"
 #include "core/ui/RadioGroup.h"
@@ -279,7 +279,7 @@ void AccountTasksTab::buildLayout()
             QApplication::beep();
             return;
         }
-        ShowNotAvailable(QStringLiteral("Spell checking"));
+        spellCheckDescription();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &AccountTasksTab::applyClientFilter);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &AccountTasksTab::applyClientFilter);
@@ -346,9 +346,32 @@ void AccountTasksTab::setClientSelector(int selector)
     applyClientFilter();
 }
 
+void AccountTasksTab::spellCheckDescription()
+{
+    Dataset &grid = *m_dm.qPendGrid;
+    try {
+        if (grid.state() != Dataset::State::Browse)
+            grid.post();
+        QString text = grid.field(QStringLiteral("DESCRIPTION")).asString();
+        if (!SpellCheckText(this, text))
+            return;
+        grid.edit();
+        grid.field(QStringLiteral("DESCRIPTION")).setAsString(text);
+        grid.post();
+    } catch (const std::exception &e) {
+        ZQXTaskDlg(QString::fromUtf8(e.what()), mtError, tcbOk, QString(),
+                   QStringLiteral("Please report this error message to ZQX."));
+    }
+}
+
 void AccountTasksTab::applyClientFilter()
 {
     const bool filtered = rgClientFilter->itemIndex() == ThisClient;
+    // One client's tasks need no client column; all clients' show it second.
+    const int client = columnOf(QStringLiteral("CLIENT"));
+    grdTasks->setColumnHidden(client, filtered);
+    if (!filtered)
+        grdTasks->horizontalHeader()->moveSection(grdTasks->horizontalHeader()->visualIndex(client), 1);
     const int accountColumn = columnOf(QStringLiteral("FK_ID"));
     for (int row = 0; row < m_model->rowCount(); ++row) {
         bool shown = true;

@@ -71,6 +71,7 @@ private:
     void buildLayout();
     void loadChoices();
     void applyClientFilter();
+    void spellCheckDescription();
     void ownerOrHorizonChosen();
 
     DataModule &m_dm;

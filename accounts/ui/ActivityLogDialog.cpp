@@ -1,6 +1,7 @@
 #include "ActivityLogDialog.h"
 
 #include "accounts/ActivityLogEntry.h"
+#include "accounts/ui/SpellCheckCommand.h"
 #include "accounts/AccountNavigation.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
@@ -167,8 +168,11 @@ void ActivityLogDialog::buildLayout()
     connect(btnLogOnly, &QPushButton::clicked, this, &ActivityLogDialog::btnLogOnlyClick);
     connect(btnLogAndFU, &QPushButton::clicked, this, &ActivityLogDialog::btnLogAndFUClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnSpellCheck, &QPushButton::clicked, this,
-            [] { ShowNotAvailable(QStringLiteral("Spell checking")); });
+    connect(btnSpellCheck, &QPushButton::clicked, this, [this] {
+        QString text = mmoNotes->toPlainText();
+        if (SpellCheckText(this, text))
+            mmoNotes->setPlainText(text);
+    });
     connect(btnChangeAccounts, &QPushButton::clicked, this, [this] { btnChangeAccountsClick(false); });
     connect(btnSelectAccount, &QPushButton::clicked, this, &ActivityLogDialog::btnSelectAccountClick);
     connect(cboMembers, &QComboBox::activated, this, &ActivityLogDialog::cboMembersCloseUp);

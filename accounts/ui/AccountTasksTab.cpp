@@ -13,6 +13,7 @@
 #include "core/app/SessionState.h"
 #include "accounts/TaskHelpers.h"
 #include "accounts/ui/SpellCheckCommand.h"
+#include "core/ui/FormHelpers.h"
 #include "core/ui/ComboBoxDelegate.h"
 #include "core/ui/DatasetNavigator.h"
 #include "core/ui/RadioGroup.h"
@@ -29,6 +30,10 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QTreeWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 
@@ -268,8 +273,18 @@ void AccountTasksTab::buildLayout()
     btnSpellCheck->setText(QStringLiteral("ABC"));
     btnSpellCheck->setToolTip(QStringLiteral("Spell Check Description"));
     bottom->addWidget(btnSpellCheck);
+    btnHistory = new QPushButton(QStringLiteral("View Task Events"), this);
+    btnHistory->setObjectName(QStringLiteral("btnHistory"));
+    btnHistory->setToolTip(QStringLiteral("See change history for selected task."));
+    bottom->addWidget(btnHistory);
     bottom->addStretch(1);
     outer->addLayout(bottom);
+    connect(btnHistory, &QPushButton::clicked, this, [this] {
+        if (QDialog *d = taskEventsDialog()) {
+            d->exec();
+            delete d;
+        }
+    });
 
     connect(rgTasksFor, &RadioGroup::itemClicked, this, [this] { ownerOrHorizonChosen(); });
     connect(cboFutureTasks, &QComboBox::activated, this, [this] { ownerOrHorizonChosen(); });
@@ -344,6 +359,37 @@ void AccountTasksTab::setClientSelector(int selector)
     rgClientFilter->setItemIndex(selector == AllClients ? AllClients : ThisClient);
     SaveClientSelector(rgClientFilter->itemIndex());
     applyClientFilter();
+}
+
+QDialog *AccountTasksTab::taskEventsDialog()
+{
+    Dataset &grid = *m_dm.qPendGrid;
+    const QString history = grid.isActive() && !grid.isEmpty() ? grid.field(QStringLiteral("HISTORY")).asString()
+                                                               : QString();
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("dlgListViewSelect"));
+    dialog->setWindowTitle(QStringLiteral("Changes made after task creation."));
+    dialog->setFixedWidth(600);
+    QFont font = dialog->font();
+    font.setPointSize(9);
+    dialog->setFont(font);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(new QLabel(
+        QStringLiteral("Note: Changes were not logged prior to the release of ZQX Version 2.29.91.585."), dialog));
+    auto *list = new QTreeWidget(dialog);
+    list->setObjectName(QStringLiteral("lstChanges"));
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels({QStringLiteral("Changes made:")});
+    list->setColumnWidth(0, 500);
+    for (const QString &line : TaskList::HistoryLines(history))
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{line}));
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(dialog);
+    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    CenterFormOnMainForm(dialog);
+    return dialog;
 }
 
 void AccountTasksTab::spellCheckDescription()

@@ -7,6 +7,8 @@
 #include <optional>
 
 class QComboBox;
+class QDialog;
+class QPushButton;
 class QTableView;
 class QToolButton;
 
@@ -72,6 +74,13 @@ private:
     void loadChoices();
     void applyClientFilter();
     void spellCheckDescription();
+
+public:
+    // "View Task Events": the current task's change history (the caller shows and frees it).
+    QDialog *taskEventsDialog();
+    QPushButton *btnHistory = nullptr;
+
+private:
     void ownerOrHorizonChosen();
 
     DataModule &m_dm;

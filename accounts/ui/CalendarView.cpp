@@ -1,6 +1,7 @@
 #include "accounts/ui/CalendarView.h"
 
 #include <QLocale>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -36,6 +37,7 @@ CalendarView::CalendarView(QWidget *parent)
 void CalendarView::setMode(Mode mode)
 {
     m_mode = mode;
+    m_hitsDirty = true;
     updateGeometry();
     setMinimumHeight(mode <= Week ? kHeader + kAllDay + slotCount() * rowHeight() + 2 : 200);
     update();
@@ -44,6 +46,7 @@ void CalendarView::setMode(Mode mode)
 void CalendarView::setAnchor(const QDate &date)
 {
     m_anchor = date;
+    m_hitsDirty = true;
     update();
 }
 
@@ -117,6 +120,7 @@ void CalendarView::setResources(const QList<CalendarResource> &resources, const 
 void CalendarView::setOccurrences(const QList<CalendarOccurrence> &occurrences)
 {
     m_occurrences = occurrences;
+    m_hitsDirty = true;
     QList<QString> still;
     for (const CalendarOccurrence &o : occurrences)
         if (m_selected.contains(key(o)))
@@ -160,6 +164,7 @@ void CalendarView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     m_hits.clear();
+    m_hitsDirty = false;
     switch (m_mode) {
     case Day:
     case WorkWeek:
@@ -408,8 +413,20 @@ void CalendarView::paintYear(QPainter &p)
     }
 }
 
-int CalendarView::hitAt(const QPoint &pos) const
+void CalendarView::resizeEvent(QResizeEvent *event)
 {
+    m_hitsDirty = true;
+    QWidget::resizeEvent(event);
+}
+
+int CalendarView::hitAt(const QPoint &pos)
+{
+    // The boxes are where the last painting put them; a click that comes
+    // before the window was painted again lays them out first.
+    if (m_hitsDirty && !size().isEmpty()) {
+        QImage scratch(size(), QImage::Format_ARGB32_Premultiplied);
+        render(&scratch);
+    }
     for (int i = int(m_hits.size()) - 1; i >= 0; --i)
         if (m_hits.at(i).rect.contains(pos))
             return m_hits.at(i).index;

@@ -56,6 +56,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     QSize sizeHint() const override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Hit
@@ -74,7 +75,7 @@ private:
     void paintYear(class QPainter &p);
     void paintEventBox(class QPainter &p, const QRect &rect, int index, const QString &text);
     QDateTime timeAt(const QPoint &pos, bool *allDay) const;
-    int hitAt(const QPoint &pos) const;
+    int hitAt(const QPoint &pos);
     static QString key(const CalendarOccurrence &o);
 
     Mode m_mode = Day;
@@ -83,6 +84,7 @@ private:
     QHash<QString, CalendarResource> m_resources;
     QStringList m_shown;
     QList<Hit> m_hits;
+    bool m_hitsDirty = true;
     int m_headerOffset = 0; // where the day names are painted while the hours scroll
     QList<QString> m_selected; // keys of selected occurrences
 };

@@ -186,6 +186,7 @@ void CalendarView::paintEvent(QPaintEvent *)
 
 void CalendarView::paintEventBox(QPainter &p, const QRect &r, int index, const QString &text)
 {
+    const QBrush before = p.brush();
     const CalendarOccurrence &o = m_occurrences.at(index);
     const bool isSelected = m_selected.contains(key(o));
     QColor fill = colorOf(o);
@@ -195,6 +196,7 @@ void CalendarView::paintEventBox(QPainter &p, const QRect &r, int index, const Q
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.setPen(Qt::black);
     p.drawText(r.adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    p.setBrush(before);
     m_hits.append({r, index});
 }
 
@@ -315,6 +317,7 @@ void CalendarView::paintMonth(QPainter &p)
         if (day == QDate::currentDate())
             p.fillRect(cell.adjusted(0, 0, 0, -(cellHeight - 16)), QColor(255, 235, 160));
         p.setPen(QColor(190, 190, 190));
+        p.setBrush(Qt::NoBrush);
         p.drawRect(cell);
         p.setPen(Qt::black);
         p.drawText(cell.adjusted(3, 1, -3, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(day.day()));
@@ -369,7 +372,8 @@ void CalendarView::paintTimeline(QPainter &p)
             if (x2 <= 0 || x1 >= 7)
                 continue;
             const QRect box(kTimelineNames + int(x1 * dayWidth), y + 3 + (lane % 2) * 20,
-                            qMax(8, int((x2 - x1) * dayWidth)), 18);
+                            // Short events are drawn wide enough to read.
+                            qMax(qMin(dayWidth - 6, 90), int((x2 - x1) * dayWidth)), 18);
             paintEventBox(p, box, i, o.event.caption);
             ++lane;
         }

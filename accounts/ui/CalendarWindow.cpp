@@ -392,6 +392,8 @@ void CalendarWindow::showView(CalendarView::Mode mode)
     // The day's views open at the start of the working day.
     if (mode <= CalendarView::Week)
         m_scroll->verticalScrollBar()->setValue(m_view->workTimeOnly ? 0 : 44 + 2 * m_view->workStart.hour() * 20 - 20);
+    else
+        m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void CalendarWindow::goToDate(const QDate &date)

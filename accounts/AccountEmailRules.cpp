@@ -1,5 +1,8 @@
 #include "accounts/AccountEmailRules.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
+
 #include "core/app/AppPaths.h"
 #include "core/data/Dataset.h"
 #include "core/app/ProcessHelpers.h"
@@ -68,20 +71,83 @@ QString AccountEmailRules::HelpText()
 
 EmailHeaders AccountEmailRules::ReadEmailHeaders(const QByteArray &message)
 {
-    EmailHeaders headers;
+    // Only the header block counts: it ends at the first empty line, so the
+    // "From:" and "Date:" lines of a quoted reply in the body are not taken.
+    // A line that starts with a blank continues the header before it.
+    QStringList lines;
     for (const QByteArray &raw : message.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        const QString upper = line.toUpper();
+        QString line = QString::fromUtf8(raw);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty()) {
+            if (lines.isEmpty())
+                continue;
+            break;
+        }
+        if ((line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) && !lines.isEmpty())
+            lines.last() += QLatin1Char(' ') + line.trimmed();
+        else
+            lines << line;
+    }
+    EmailHeaders headers;
+    bool from = false, subject = false, to = false, date = false;
+    // The first occurrence of each header is the message's own.
+    const auto take = [](const QString &line, qsizetype nameLength, bool &seen, QString &value) {
+        if (seen)
+            return;
+        seen = true;
+        value = DecodeHeaderWords(line.mid(nameLength)).left(99).trimmed();
+    };
+    for (const QString &line : std::as_const(lines)) {
+        const QString upper = line.trimmed().toUpper();
+        const QString trimmed = line.trimmed();
         if (upper.startsWith(QLatin1String("FROM:")))
-            headers.from = headerValue(line, 5);
+            take(trimmed, 5, from, headers.from);
         else if (upper.startsWith(QLatin1String("SUBJECT:")))
-            headers.subject = headerValue(line, 8);
+            take(trimmed, 8, subject, headers.subject);
         else if (upper.startsWith(QLatin1String("TO:")))
-            headers.to = headerValue(line, 3);
+            take(trimmed, 3, to, headers.to);
         else if (upper.startsWith(QLatin1String("DATE:")))
-            headers.date = headerValue(line, 5);
+            take(trimmed, 5, date, headers.date);
     }
     return headers;
+}
+
+QString AccountEmailRules::DecodeHeaderWords(const QString &text)
+{
+    // RFC 2047 encoded words: =?charset?B?base64?= and =?charset?Q?text?=;
+    // the blanks between two encoded words are not part of the text.
+    static const QRegularExpression word(QStringLiteral("=\\?([^?]+)\\?([bBqQ])\\?([^?]*)\\?="));
+    QString out;
+    qsizetype at = 0;
+    bool lastWasEncoded = false;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString between = text.mid(at, m.capturedStart() - at);
+        if (!(lastWasEncoded && between.trimmed().isEmpty()))
+            out += between;
+        QByteArray bytes;
+        if (m.captured(2).compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) {
+            bytes = QByteArray::fromBase64(m.captured(3).toLatin1());
+        } else {
+            const QByteArray q = m.captured(3).toLatin1();
+            for (qsizetype i = 0; i < q.size(); ++i) {
+                if (q.at(i) == '_')
+                    bytes += ' ';
+                else if (q.at(i) == '=' && i + 2 < q.size()) {
+                    bytes += char(q.mid(i + 1, 2).toInt(nullptr, 16));
+                    i += 2;
+                } else
+                    bytes += q.at(i);
+            }
+        }
+        QStringDecoder decoder(m.captured(1).section(QLatin1Char('*'), 0, 0).toLatin1().constData());
+        out += decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
+        at = m.capturedEnd();
+        lastWasEncoded = true;
+    }
+    out += text.mid(at);
+    return out;
 }
 
 void AccountEmailRules::StoreEmail(Dataset &emailFiles, const QByteArray &message)

@@ -44,9 +44,12 @@ public:
     static QString HelpText();
 
     // The header lines of a message: "From:", "To:", "Subject:" and "Date:"
-    // (any case, leading blanks ignored), each value at most 99 characters
-    // and trimmed; a later line of the same header replaces an earlier one.
+    // (any case), read from the header block only (up to the first empty
+    // line), folded lines joined and encoded words decoded; each value at most
+    // 99 characters and trimmed; the first line of a header counts.
     static EmailHeaders ReadEmailHeaders(const QByteArray &message);
+    // The text of a header with its RFC 2047 encoded words decoded.
+    static QString DecodeHeaderWords(const QString &text);
 
     // Appends a row for the message to qEmailFiles (the current account's)
     // with its header fields and the whole message, and posts it. Throws

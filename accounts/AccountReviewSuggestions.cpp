@@ -10,11 +10,15 @@ namespace zqx::accounts {
 
 namespace {
 
-// A whole number, or nothing: "25", not "25.5", "300,000" or "$10".
+// A whole number, or nothing: "25", "300,000" and "$10" are numbers as
+// typed on the policy screens; "25.5" and "ten" are not.
 bool wholeNumber(const QString &text, qint64 &value)
 {
+    QString digits = text.trimmed();
+    digits.remove(QLatin1Char('$'));
+    digits.remove(QLatin1Char(','));
     bool ok = false;
-    value = text.trimmed().toLongLong(&ok);
+    value = digits.trimmed().toLongLong(&ok);
     return ok;
 }
 

@@ -37,13 +37,6 @@ QSqlQuery exec(const QString &connection, const QString &sql, std::initializer_l
     return q;
 }
 
-struct DocumentRename
-{
-    qint64 key = 0;
-    QString oldName;
-    QString newName;
-};
-
 struct VehicleGroup
 {
     QVariant driver;
@@ -78,8 +71,21 @@ QString MemberMove::MovedDocumentName(const QString &oldName, qint64 destination
 
 MemberMove::Result MemberMove::run(const Request &r)
 {
-    Result result;
     QList<DocumentRename> renames;
+    Result result;
+    {
+        ScopedTransaction transaction(m_connection);
+        QDateTime moment = r.now.isValid() ? r.now : policyClockNow();
+        result = moveRows(r, moment, renames);
+        transaction.commit();
+    }
+    renameFiles(r.documentFolder, renames, result);
+    return result;
+}
+
+MemberMove::Result MemberMove::moveRows(const Request &r, QDateTime &moment, QList<DocumentRename> &renames)
+{
+    Result result;
     {
         ScopedTransaction transaction(m_connection);
         const QString stamp = ChangeStampText(stampUserCode(), ServerTime(m_connection));
@@ -102,9 +108,8 @@ MemberMove::Result MemberMove::run(const Request &r)
 
         q = exec(m_connection,
                 QStringLiteral("UPDATE DETL SET FK_ID = :D, USER_FOR_LOGGING = :STAMP "
-                               "WHERE FK_ID = :S AND FIRSTNAME = :FIRSTNAME AND LASTNAME = :LASTNAME"),
-                {{"D", destination}, {"STAMP", stamp}, {"S", source}, {"FIRSTNAME", r.firstName},
-                 {"LASTNAME", r.lastName}});
+                               "WHERE FK_ID = :S AND LINK_TO_PERSON = :M"),
+                {{"D", destination}, {"STAMP", stamp}, {"S", source}, {"M", member}});
         result.lifePolicies = q.numRowsAffected();
 
         // Documents: the rows move now; their files are renamed after the
@@ -134,7 +139,8 @@ MemberMove::Result MemberMove::run(const Request &r)
                 {{"S", source}});
         while (q.next())
             policies << q.value(0).toLongLong();
-        QDateTime moment = r.now.isValid() ? r.now : policyClockNow();
+        if (!moment.isValid())
+            moment = policyClockNow();
         for (qint64 policy : std::as_const(policies)) {
             QList<VehicleGroup> groups;
             q = exec(m_connection,
@@ -176,10 +182,14 @@ MemberMove::Result MemberMove::run(const Request &r)
         q.finish();
         transaction.commit();
     }
+    return result;
+}
 
+void MemberMove::renameFiles(const QString &documentFolder, const QList<DocumentRename> &renames, Result &result)
+{
     // The files follow the committed rows. A file that cannot be renamed (open
     // elsewhere, a name taken) keeps its name, and so does its row.
-    const QDir folder(r.documentFolder);
+    const QDir folder(documentFolder);
     for (const DocumentRename &rename : std::as_const(renames)) {
         const QString from = folder.filePath(rename.oldName);
         const QString to = folder.filePath(rename.newName);
@@ -197,7 +207,6 @@ MemberMove::Result MemberMove::run(const Request &r)
             result.filesNotRenamed << rename.oldName;
         }
     }
-    return result;
 }
 
 } // namespace zqx::accounts

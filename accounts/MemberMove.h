@@ -7,8 +7,9 @@
 namespace zqx::accounts {
 
 // Moves a member, with what belongs to him, from one account to another:
-// the member row, his activity-log entries, the account's life policies in
-// his name, his documents' index rows, and the account's auto policies he
+// the member row, his activity-log entries, the account's life policies
+// linked to him (by his key, so a namesake's policy stays), his documents'
+// index rows, and the account's auto policies he
 // drives - a policy whose vehicles are all his moves whole; a policy shared
 // with other drivers stays and his vehicles go to one new temporary policy
 // in the destination.
@@ -60,6 +61,24 @@ public:
     // fails; then nothing was changed. File renames that fail are listed in
     // the result, not thrown.
     Result run(const Request &request);
+
+    // A document file to rename once the rows are saved.
+    struct DocumentRename
+    {
+        qint64 key = 0;
+        QString oldName;
+        QString newName;
+    };
+
+    // The database part alone, inside the caller's transaction (it joins an
+    // open one): the caller commits, then renames the files. `now` is the
+    // moment of the first temporary policy; it comes back advanced past the
+    // last one, so the next member's temporary numbers differ.
+    Result moveRows(const Request &request, QDateTime &now, QList<DocumentRename> &renames);
+
+    // Renames the files of committed rows; a file that cannot be renamed keeps
+    // its name, and so does its row.
+    void renameFiles(const QString &documentFolder, const QList<DocumentRename> &renames, Result &result);
 
 private:
     QString m_connection;

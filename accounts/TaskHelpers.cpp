@@ -1,4 +1,5 @@
 #include "TaskHelpers.h"
+#include "accounts/CalendarEvents.h"
 
 #include "core/app/AuditLog.h"
 #include "core/data/DataModule.h"
@@ -307,13 +308,9 @@ void DeleteCalendarEvents(const QString &scope, const QDateTime &now)
     const QDate cutoff = now.addDays(-Settings.CalendarRetentionDays).date();
     try {
         const bool allUsers = scope.compare(QLatin1String("All Users"), Qt::CaseInsensitive) == 0;
-        auto q = statement(allUsers ? QStringLiteral("DELETE FROM SCHEDULER WHERE EVENTSTART < :CUTOFF")
-                                    : QStringLiteral("DELETE FROM SCHEDULER WHERE EVENTSTART < :CUTOFF "
-                                                     "AND RESOURCEID = :USERCODE"));
-        q->setParam(QStringLiteral("CUTOFF"), QDateTime(cutoff, QTime(0, 0)));
-        if (!allUsers)
-            q->setParam(QStringLiteral("USERCODE"), grUser.ProducerCode);
-        q->execute();
+        // A series that still has occurrences after the cut-off stays whole.
+        accounts::CalendarEvents(DM->IBCConnection1)
+            .RemoveOldEvents(QDateTime(cutoff, QTime(0, 0)), allUsers ? QString() : grUser.ProducerCode);
     } catch (...) {
         ZQXTaskDlg(QStringLiteral("An error occured while trying to delete. It probably didn't work."), mtInformation,
                    tcbOk);

@@ -2,6 +2,7 @@
 
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
+#include "core/data/SilentAbort.h"
 #include "core/app/MessageService.h"
 #include "core/app/SessionState.h"
 #include "core/app/Utils.h"
@@ -56,6 +57,18 @@ void TaskRules::install()
         };
     }
     m_dm.qPendGrid->events.afterScroll = [this](Dataset &d) { qPendGridAfterScroll(d); };
+    // A task is gone for good once deleted: only a user with the delete right,
+    // and only after he said so.
+    m_dm.qPendGrid->events.beforeDelete = [](Dataset &) {
+        if (!grUser.bDelete) {
+            DeleteAccessDeniedMsg();
+            throw SilentAbort();
+        }
+        if (ZQXTaskDlg(QStringLiteral("Really delete this task?"), mtConfirmation, tcbYes | tcbNo, QString(),
+                       QStringLiteral("Delete Task"))
+            != mrYes)
+            throw SilentAbort();
+    };
 }
 
 QString TaskRules::ChangedItems(const TaskChanges &flags)

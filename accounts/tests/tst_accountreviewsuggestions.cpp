@@ -90,6 +90,8 @@ private slots:
         QTest::newRow("good limits, old car") << "2010" << "30/60" << "25" << "" << "" << QStringList{};
         QTest::newRow("liability edge") << "2010" << " 26 /52" << "11" << "" << "" << QStringList{kLiability};
         QTest::newRow("not numbers") << "abc" << "x/y" << "ten" << "" << "" << QStringList{};
+        QTest::newRow("limits typed with dollars") << "2010" << "$25/$50" << "$10" << "" << ""
+                                                   << QStringList{kLiability, kPd};
         QTest::newRow("comp only low") << "2010" << "50/100" << "25" << "250" << "" << QStringList{kComp};
         QTest::newRow("comp only high") << "2010" << "50/100" << "25" << "500" << "" << QStringList{};
         QTest::newRow("coll only low, new car") << "2023" << "50/100" << "25" << "" << "100"
@@ -127,8 +129,9 @@ private slots:
         QTest::newRow("high") << "300000" << int(L::None);
         QTest::newRow("limit") << "100000" << int(L::Low);
         QTest::newRow("low") << " 50000 " << int(L::Low);
-        QTest::newRow("with comma") << "300,000" << int(L::Invalid);
-        QTest::newRow("with dollar") << "$100000" << int(L::Invalid);
+        QTest::newRow("with comma") << "300,000" << int(L::None);
+        QTest::newRow("with dollar and comma") << "$100,000" << int(L::Low);
+        QTest::newRow("not a number") << "lots" << int(L::Invalid);
         QTest::newRow("empty") << "  " << int(L::None);
     }
     void fireLiability()
@@ -166,8 +169,9 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("low liability") << "100000" << true << "";
         QTest::newRow("high liability") << "300000" << false << "";
-        QTest::newRow("not a number") << "300,000" << false
-                                      << "Error evaluating Fire Liability coverage. \"300,000\" is not a valid "
+        QTest::newRow("typed with comma") << "300,000" << false << "";
+        QTest::newRow("not a number") << "lots" << false
+                                      << "Error evaluating Fire Liability coverage. \"lots\" is not a valid "
                                          "Liability coverage.";
     }
     void buildFromAccount()

@@ -212,6 +212,42 @@ private Q_SLOTS:
         QCOMPARE(Session.TaskGridNotifyValue, QStringLiteral("N"));
     }
 
+    // Deleting a task needs the delete right and a yes.
+    void taskDeleteAsksFirst_data()
+    {
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("yes") << true << int(mrYes) << 0 << "Really delete this task?";
+        QTest::newRow("no") << true << int(mrNo) << 1 << "Really delete this task?";
+        QTest::newRow("no right") << false << int(mrYes) << 1 << "";
+    }
+    void taskDeleteAsksFirst()
+    {
+        QFETCH(bool, right);
+        QFETCH(int, answer);
+        QFETCH(int, left);
+        QFETCH(QString, said);
+        Fixture f({QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME) VALUES (1, 'P', 'Baker')"),
+                   QStringLiteral("INSERT INTO PENDING (PK_ID, FK_ID, ITEM_SATISFIED) VALUES (5, 1, 'N')")},
+                  true);
+        QVERIFY2(f.ready(), qPrintable(f.db.lastError()));
+        grUser.bDelete = right;
+        f.messages.setDefaultAnswer(answer);
+        Dataset &g = *f.dm->qPendGrid;
+        g.open();
+        QVERIFY(g.locate("PK_ID", 5));
+        try {
+            g.deleteRecord();
+        } catch (const SilentAbort &) {
+        }
+        QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM PENDING")).toInt(), left);
+        QVERIFY(!f.messages.requests().isEmpty());
+        if (!said.isEmpty())
+            QCOMPARE(f.messages.requests().first().text, said);
+    }
+
     void taskHistoryAndDueTime()
     {
         Fixture f({QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME) VALUES (1, 'P', 'Baker')"),

@@ -16,7 +16,9 @@ namespace {
 // Two households. Ann (member 11) moves from account 1 to account 2; Ben
 // (member 12) stays. Auto policies of account 1: 101 has only Ann's
 // vehicles, 102 and 105 are shared with Ben, 103 is Ben's alone, 104 has no
-// vehicle. Life policy 201 is in Ann's name, 202 in Ben's.
+// vehicle. Life policies are linked to the insured member by key: 201 and 204
+// (under her maiden name) to Ann, 202 to Ben; 203 carries Ann's name but
+// insures somebody else of the same name.
 const QStringList kRows = {
     QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME, FIRSTNAME) VALUES (1, 'A', 'Baker', 'Ann')"),
     QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME, FIRSTNAME) VALUES (2, 'A', 'Cole', 'Carl')"),
@@ -24,8 +26,10 @@ const QStringList kRows = {
     QStringLiteral("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME) VALUES (12, 1, 'Ben', 'Baker')"),
     QStringLiteral("INSERT INTO ACTIVITYLOG (PK_ID, FK_ID, FK_MEMBER_ID, LOGTYPE) VALUES (31, 1, 11, 'Call')"),
     QStringLiteral("INSERT INTO ACTIVITYLOG (PK_ID, FK_ID, FK_MEMBER_ID, LOGTYPE) VALUES (32, 1, 12, 'Call')"),
-    QStringLiteral("INSERT INTO DETL (PK_ID, FK_ID, STATUS, POLNUM, FIRSTNAME, LASTNAME) VALUES (201, 1, 'A', 'L-1', 'Ann', 'Baker')"),
-    QStringLiteral("INSERT INTO DETL (PK_ID, FK_ID, STATUS, POLNUM, FIRSTNAME, LASTNAME) VALUES (202, 1, 'A', 'L-2', 'Ben', 'Baker')"),
+    QStringLiteral("INSERT INTO DETL (PK_ID, FK_ID, STATUS, POLNUM, FIRSTNAME, LASTNAME, LINK_TO_PERSON) VALUES (201, 1, 'A', 'L-1', 'Ann', 'Baker', 11)"),
+    QStringLiteral("INSERT INTO DETL (PK_ID, FK_ID, STATUS, POLNUM, FIRSTNAME, LASTNAME, LINK_TO_PERSON) VALUES (202, 1, 'A', 'L-2', 'Ben', 'Baker', 12)"),
+    QStringLiteral("INSERT INTO DETL (PK_ID, FK_ID, STATUS, POLNUM, FIRSTNAME, LASTNAME) VALUES (203, 1, 'A', 'L-3', 'Ann', 'Baker')"),
+    QStringLiteral("INSERT INTO DETL (PK_ID, FK_ID, STATUS, POLNUM, FIRSTNAME, LASTNAME, LINK_TO_PERSON) VALUES (204, 1, 'A', 'L-4', 'Ann', 'Adams', 11)"),
     QStringLiteral("INSERT INTO ZQXIMG (PK_ID, FK_ID, FMKEY, IMAGENAME) VALUES (41, 1, 11, '1_ABC.pdf')"),
     QStringLiteral("INSERT INTO ZQXIMG (PK_ID, FK_ID, FMKEY, IMAGENAME) VALUES (42, 1, 11, '1_TAKEN.pdf')"),
     QStringLiteral("INSERT INTO ZQXIMG (PK_ID, FK_ID, FMKEY, IMAGENAME) VALUES (43, 1, 12, '1_BEN.pdf')"),
@@ -88,8 +92,10 @@ private Q_SLOTS:
         QTest::newRow("the other member stays") << "SELECT FK_ID FROM FAMILYMEMBERS WHERE PK_ID = 12" << 1;
         QTest::newRow("his activity log") << "SELECT FK_ID FROM ACTIVITYLOG WHERE PK_ID = 31" << 2;
         QTest::newRow("the other's activity log") << "SELECT FK_ID FROM ACTIVITYLOG WHERE PK_ID = 32" << 1;
-        QTest::newRow("life policy in his name") << "SELECT FK_ID FROM DETL WHERE PK_ID = 201" << 2;
-        QTest::newRow("life policy in another name") << "SELECT FK_ID FROM DETL WHERE PK_ID = 202" << 1;
+        QTest::newRow("life policy linked to him") << "SELECT FK_ID FROM DETL WHERE PK_ID = 201" << 2;
+        QTest::newRow("life policy linked to him under another name") << "SELECT FK_ID FROM DETL WHERE PK_ID = 204" << 2;
+        QTest::newRow("life policy linked to the other") << "SELECT FK_ID FROM DETL WHERE PK_ID = 202" << 1;
+        QTest::newRow("namesake's life policy stays") << "SELECT FK_ID FROM DETL WHERE PK_ID = 203" << 1;
         QTest::newRow("his documents") << "SELECT COUNT(*) FROM ZQXIMG WHERE FMKEY = 11 AND FK_ID = 2" << 2;
         QTest::newRow("the other's document") << "SELECT FK_ID FROM ZQXIMG WHERE PK_ID = 43" << 1;
         QTest::newRow("policy with only his vehicles moves whole") << "SELECT FK_ID FROM DETA WHERE PK_ID = 101" << 2;

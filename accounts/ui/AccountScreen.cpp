@@ -1,5 +1,6 @@
 #include "accounts/AccountDataRules.h"
 #include "accounts/ui/AccountScreen.h"
+#include "accounts/ui/AccountWindows.h"
 
 #include "accounts/ui/AccountEmail.h"
 #include "accounts/AccountScreenRules.h"
@@ -662,6 +663,7 @@ AccountScreen *CreateAccountScreen(DataModule &dm, MainWindow &mainForm, shell::
         if (frmAccnt)
             frmAccnt->FormCloseQuery();
     });
+    WireAccountWindows(dm, mainForm, opener);
     return frmAccnt;
 }
 

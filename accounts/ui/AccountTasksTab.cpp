@@ -12,7 +12,8 @@
 #include "core/app/MessageService.h"
 #include "core/app/SessionState.h"
 #include "accounts/TaskHelpers.h"
-#include "core/app/FeatureNotAvailable.h"
+#include "accounts/ui/SpellCheckCommand.h"
+#include "core/ui/FormHelpers.h"
 #include "core/ui/ComboBoxDelegate.h"
 #include "core/ui/DatasetNavigator.h"
 #include "core/ui/RadioGroup.h"
@@ -29,6 +30,10 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QTreeWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 
@@ -268,8 +273,18 @@ void AccountTasksTab::buildLayout()
     btnSpellCheck->setText(QStringLiteral("ABC"));
     btnSpellCheck->setToolTip(QStringLiteral("Spell Check Description"));
     bottom->addWidget(btnSpellCheck);
+    btnHistory = new QPushButton(QStringLiteral("View Task Events"), this);
+    btnHistory->setObjectName(QStringLiteral("btnHistory"));
+    btnHistory->setToolTip(QStringLiteral("See change history for selected task."));
+    bottom->addWidget(btnHistory);
     bottom->addStretch(1);
     outer->addLayout(bottom);
+    connect(btnHistory, &QPushButton::clicked, this, [this] {
+        if (QDialog *d = taskEventsDialog()) {
+            d->exec();
+            delete d;
+        }
+    });
 
     connect(rgTasksFor, &RadioGroup::itemClicked, this, [this] { ownerOrHorizonChosen(); });
     connect(cboFutureTasks, &QComboBox::activated, this, [this] { ownerOrHorizonChosen(); });
@@ -279,7 +294,7 @@ void AccountTasksTab::buildLayout()
             QApplication::beep();
             return;
         }
-        ShowNotAvailable(QStringLiteral("Spell checking"));
+        spellCheckDescription();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &AccountTasksTab::applyClientFilter);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &AccountTasksTab::applyClientFilter);
@@ -346,9 +361,63 @@ void AccountTasksTab::setClientSelector(int selector)
     applyClientFilter();
 }
 
+QDialog *AccountTasksTab::taskEventsDialog()
+{
+    Dataset &grid = *m_dm.qPendGrid;
+    const QString history = grid.isActive() && !grid.isEmpty() ? grid.field(QStringLiteral("HISTORY")).asString()
+                                                               : QString();
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("dlgListViewSelect"));
+    dialog->setWindowTitle(QStringLiteral("Changes made after task creation."));
+    dialog->setFixedWidth(600);
+    QFont font = dialog->font();
+    font.setPointSize(9);
+    dialog->setFont(font);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(new QLabel(
+        QStringLiteral("Note: Changes were not logged prior to the release of ZQX Version 2.29.91.585."), dialog));
+    auto *list = new QTreeWidget(dialog);
+    list->setObjectName(QStringLiteral("lstChanges"));
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels({QStringLiteral("Changes made:")});
+    list->setColumnWidth(0, 500);
+    for (const QString &line : TaskList::HistoryLines(history))
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{line}));
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(dialog);
+    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    CenterFormOnMainForm(dialog);
+    return dialog;
+}
+
+void AccountTasksTab::spellCheckDescription()
+{
+    Dataset &grid = *m_dm.qPendGrid;
+    try {
+        if (grid.state() != Dataset::State::Browse)
+            grid.post();
+        QString text = grid.field(QStringLiteral("DESCRIPTION")).asString();
+        if (!SpellCheckText(this, text))
+            return;
+        grid.edit();
+        grid.field(QStringLiteral("DESCRIPTION")).setAsString(text);
+        grid.post();
+    } catch (const std::exception &e) {
+        ZQXTaskDlg(QString::fromUtf8(e.what()), mtError, tcbOk, QString(),
+                   QStringLiteral("Please report this error message to ZQX."));
+    }
+}
+
 void AccountTasksTab::applyClientFilter()
 {
     const bool filtered = rgClientFilter->itemIndex() == ThisClient;
+    // One client's tasks need no client column; all clients' show it second.
+    const int client = columnOf(QStringLiteral("CLIENT"));
+    grdTasks->setColumnHidden(client, filtered);
+    if (!filtered)
+        grdTasks->horizontalHeader()->moveSection(grdTasks->horizontalHeader()->visualIndex(client), 1);
     const int accountColumn = columnOf(QStringLiteral("FK_ID"));
     for (int row = 0; row < m_model->rowCount(); ++row) {
         bool shown = true;

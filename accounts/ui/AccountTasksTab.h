@@ -7,6 +7,8 @@
 #include <optional>
 
 class QComboBox;
+class QDialog;
+class QPushButton;
 class QTableView;
 class QToolButton;
 
@@ -71,6 +73,14 @@ private:
     void buildLayout();
     void loadChoices();
     void applyClientFilter();
+    void spellCheckDescription();
+
+public:
+    // "View Task Events": the current task's change history (the caller shows and frees it).
+    QDialog *taskEventsDialog();
+    QPushButton *btnHistory = nullptr;
+
+private:
     void ownerOrHorizonChosen();
 
     DataModule &m_dm;

@@ -1,6 +1,7 @@
 #include "ActivityLogDialog.h"
 
 #include "accounts/ActivityLogEntry.h"
+#include "accounts/ui/SpellCheckCommand.h"
 #include "accounts/AccountNavigation.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
@@ -167,8 +168,11 @@ void ActivityLogDialog::buildLayout()
     connect(btnLogOnly, &QPushButton::clicked, this, &ActivityLogDialog::btnLogOnlyClick);
     connect(btnLogAndFU, &QPushButton::clicked, this, &ActivityLogDialog::btnLogAndFUClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnSpellCheck, &QPushButton::clicked, this,
-            [] { ShowNotAvailable(QStringLiteral("Spell checking")); });
+    connect(btnSpellCheck, &QPushButton::clicked, this, [this] {
+        QString text = mmoNotes->toPlainText();
+        if (SpellCheckText(this, text))
+            mmoNotes->setPlainText(text);
+    });
     connect(btnChangeAccounts, &QPushButton::clicked, this, [this] { btnChangeAccountsClick(false); });
     connect(btnSelectAccount, &QPushButton::clicked, this, &ActivityLogDialog::btnSelectAccountClick);
     connect(cboMembers, &QComboBox::activated, this, &ActivityLogDialog::cboMembersCloseUp);
@@ -361,7 +365,7 @@ bool ActivityLogDialog::validEntry()
     return false;
 }
 
-void ActivityLogDialog::doLogEntry()
+bool ActivityLogDialog::doLogEntry()
 {
     ActivityLogRow row;
     row.accountKey = KeyValue;
@@ -373,10 +377,13 @@ void ActivityLogDialog::doLogEntry()
     try {
         ActivityLogEntry::Write(m_dm, row);
     } catch (const std::exception &) {
+        // The dialog stays open with the entry, so the user can try again.
         ZQXTaskDlg(QStringLiteral("Activity log probably not saved"), mtInformation, tcbOk, QString(),
                    QStringLiteral("Error Posting."));
+        return false;
     }
     TaskGlobals.ActivityLogContext.clear();
+    return true;
 }
 
 void ActivityLogDialog::btnLogOnlyClick()
@@ -384,8 +391,8 @@ void ActivityLogDialog::btnLogOnlyClick()
     confirmCreditedUser();
     if (!validEntry())
         return;
-    doLogEntry();
-    accept();
+    if (doLogEntry())
+        accept();
 }
 
 void ActivityLogDialog::btnLogAndFUClick()
@@ -393,7 +400,8 @@ void ActivityLogDialog::btnLogAndFUClick()
     confirmCreditedUser();
     if (!validEntry())
         return;
-    doLogEntry();
+    if (!doLogEntry())
+        return;
     hide();
     TaskGlobals.ActivityLogAccountKey = QString::number(KeyValue);
     QStringList clients;

@@ -82,7 +82,7 @@ private:
     // The second look at another user's credit before writing.
     void confirmCreditedUser();
     bool validEntry();
-    void doLogEntry();
+    bool doLogEntry(); // false: not written, the dialog stays
     void setCurrentUserInBox();
 
     DataModule &m_dm;

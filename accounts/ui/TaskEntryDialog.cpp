@@ -1,6 +1,7 @@
 #include "TaskEntryDialog.h"
 
 #include "accounts/ActivityLogEntry.h"
+#include "accounts/ui/SpellCheckCommand.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
 #include "core/app/MessageService.h"
@@ -163,7 +164,7 @@ void TaskEntryDialog::buildLayout()
     connect(ckReminder, &QCheckBox::toggled, cboTime, &QWidget::setEnabled);
     connect(cxchckbxNoticeRequest, &QCheckBox::toggled, this, &TaskEntryDialog::NoticeRequestChanged);
     connect(mmoDescription, &QPlainTextEdit::textChanged, this, &TaskEntryDialog::descriptionChanged);
-    connect(btnSpellCheck, &QPushButton::clicked, this, [] { ShowNotAvailable(QStringLiteral("Spell checking")); });
+    connect(btnSpellCheck, &QPushButton::clicked, this, [this] { SpellCheckMemo(m_spelling, mmoDescription); });
     connect(OKBtn, &QPushButton::clicked, this, &TaskEntryDialog::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -10,7 +10,7 @@
 #include "core/app/MessageService.h"
 #include "core/app/SessionState.h"
 #include "accounts/TaskHelpers.h"
-#include "core/app/FeatureNotAvailable.h"
+#include "accounts/ui/SpellCheckCommand.h"
 #include "core/ui/ComboBoxDelegate.h"
 #include "core/ui/DatasetNavigator.h"
 #include "core/ui/FormHelpers.h"
@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
@@ -92,6 +93,23 @@ void TaskListWindow::buildLayout()
     toolbar->addStretch(1);
     outer->addLayout(toolbar);
 
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(new QLabel(QStringLiteral("Filter:"), this));
+    cboFilterColumn = new QComboBox(this);
+    cboFilterColumn->setObjectName(QStringLiteral("cboFilterColumn"));
+    filterRow->addWidget(cboFilterColumn);
+    edFilter = new QLineEdit(this);
+    edFilter->setObjectName(QStringLiteral("edFilter"));
+    edFilter->setPlaceholderText(QStringLiteral("Show only rows containing..."));
+    edFilter->setClearButtonEnabled(true);
+    filterRow->addWidget(edFilter, 1);
+    filterRow->addWidget(new QLabel(QStringLiteral("Find:"), this));
+    edFind = new QLineEdit(this);
+    edFind->setObjectName(QStringLiteral("edFind"));
+    edFind->setPlaceholderText(QStringLiteral("Type the start of a value"));
+    filterRow->addWidget(edFind, 1);
+    outer->addLayout(filterRow);
+
     grdTasks = new QTableView(this);
     grdTasks->setObjectName(QStringLiteral("grdTasks"));
     grdTasks->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -119,6 +137,15 @@ void TaskListWindow::buildLayout()
         // The producer column is then typed by hand.
     }
     outer->addWidget(grdTasks, 1);
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (!grdTasks->isColumnHidden(column))
+            cboFilterColumn->addItem(m_model->headerData(column, Qt::Horizontal).toString().simplified(), column);
+    cboFilterColumn->setCurrentIndex(qMax(0, cboFilterColumn->findData(columnOf(QStringLiteral("CLIENT")))));
+    connect(edFilter, &QLineEdit::textChanged, this, &TaskListWindow::applyFilter);
+    connect(cboFilterColumn, &QComboBox::currentIndexChanged, this, &TaskListWindow::applyFilter);
+    connect(edFind, &QLineEdit::textChanged, this, &TaskListWindow::incrementalSearch);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TaskListWindow::applyFilter);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TaskListWindow::applyFilter);
 
     m_emptyText = new QLabel(QStringLiteral("<No tasks to display>"), grdTasks->viewport());
     m_emptyText->setObjectName(QStringLiteral("lblNoTasks"));
@@ -157,13 +184,58 @@ void TaskListWindow::buildLayout()
             QApplication::beep();
             return;
         }
-        ShowNotAvailable(QStringLiteral("Spell checking"));
+        spellCheckDescription();
     });
     connect(grdTasks, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         // A double click on an editable cell edits it; the others go to the account.
         if (!(m_model->flags(index) & Qt::ItemIsEditable))
             grdTasksDblClick();
     });
+}
+
+void TaskListWindow::applyFilter()
+{
+    const int column = cboFilterColumn->currentData().toInt();
+    const QString text = edFilter->text().trimmed();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString cell = m_model->index(row, column).data(Qt::DisplayRole).toString();
+        grdTasks->setRowHidden(row, !text.isEmpty() && !cell.contains(text, Qt::CaseInsensitive));
+    }
+}
+
+void TaskListWindow::incrementalSearch(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const int column = cboFilterColumn->currentData().toInt();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (grdTasks->isRowHidden(row))
+            continue;
+        if (m_model->index(row, column).data(Qt::DisplayRole).toString().startsWith(text, Qt::CaseInsensitive)) {
+            grdTasks->setCurrentIndex(m_model->index(row, column));
+            grdTasks->scrollTo(m_model->index(row, column));
+            return;
+        }
+    }
+    QApplication::beep();
+}
+
+void TaskListWindow::spellCheckDescription()
+{
+    Dataset &grid = *m_dm.qPendGrid;
+    try {
+        if (grid.state() != Dataset::State::Browse)
+            grid.post();
+        QString text = grid.field(QStringLiteral("DESCRIPTION")).asString();
+        if (!SpellCheckText(this, text))
+            return;
+        grid.edit();
+        grid.field(QStringLiteral("DESCRIPTION")).setAsString(text);
+        grid.post();
+    } catch (const std::exception &e) {
+        ZQXTaskDlg(QString::fromUtf8(e.what()), mtError, tcbOk, QString(),
+                   QStringLiteral("Error while Spell Check Description"));
+    }
 }
 
 int TaskListWindow::columnOf(const QString &field) const

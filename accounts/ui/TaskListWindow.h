@@ -3,6 +3,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
@@ -38,6 +39,15 @@ public:
     QTableView *grdTasks = nullptr;
     DatasetNavigator *navigator = nullptr;
     QToolButton *btnSpellCheck = nullptr;
+    // The grid's column filter (case-insensitive, the rows whose cell in the
+    // chosen column contains the text) and its incremental search (the
+    // first shown row whose cell starts with the text).
+    QComboBox *cboFilterColumn = nullptr;
+    QLineEdit *edFilter = nullptr;
+    QLineEdit *edFind = nullptr;
+    void applyFilter();
+    void incrementalSearch(const QString &text);
+    void spellCheckDescription();
 
     // The grid's column of a PENDING field, -1 when not shown.
     int columnOf(const QString &field) const;

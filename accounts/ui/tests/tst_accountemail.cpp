@@ -175,10 +175,19 @@ private Q_SLOTS:
                                           "Date: Mon, 3 Jun 2024 10:00:00 -0500||Body text")
                                << QStringList{"Ann <ann@example.com>", "agent@example.com", "Hail damage",
                                               "Mon, 3 Jun 2024 10:00:00 -0500"};
-        QTest::newRow("any case, indented") << message("  FROM:a@b.example|  to:   c@d.example  |sUbJeCt: x|date: y")
-                                            << QStringList{"a@b.example", "c@d.example", "x", "y"};
-        QTest::newRow("the later date wins") << message("Date: first|From: a|To: b|Date: second")
-                                             << QStringList{"a", "b", "", "second"};
+        QTest::newRow("any case") << message("FROM:a@b.example|to:   c@d.example  |sUbJeCt: x|date: y")
+                                  << QStringList{"a@b.example", "c@d.example", "x", "y"};
+        QTest::newRow("the first date counts") << message("Date: first|From: a|To: b|Date: second")
+                                               << QStringList{"a", "b", "", "first"};
+        QTest::newRow("a quoted reply's headers are not the message's")
+            << message("From: a|Subject: Re: claim||> From: old@x.example|> To: y|Date: quoted|To: body")
+            << QStringList{"a", "", "Re: claim", ""};
+        QTest::newRow("folded subject") << message("Subject: Hail damage|  on the garage roof|To: t")
+                                        << QStringList{"", "t", "Hail damage on the garage roof", ""};
+        QTest::newRow("encoded words") << message("Subject: =?UTF-8?B?Wm/Dqw==?= =?ISO-8859-1?Q?_Caf=E9?=|"
+                                                  "From: =?utf-8?q?Ren=C3=A9?= <r@x.example>")
+                                       << QStringList{QString::fromUtf8("Ren\xc3\xa9 <r@x.example>"), "",
+                                                      QString::fromUtf8("Zo\xc3\xab Caf\xc3\xa9"), ""};
         QTest::newRow("no recipients") << message("From: a@b.example|Subject: s")
                                        << QStringList{"a@b.example", "", "s", ""};
         // 99 characters from just after the colon, the blank included.

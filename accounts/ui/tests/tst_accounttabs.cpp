@@ -2,6 +2,8 @@
 #include "accounts/tests/AccountsFixture.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
+#include "accounts/TaskReminders.h"
+#include "accounts/ui/AccountTasksTab.h"
 #include "accounts/AccountTabRules.h"
 #include "accounts/ui/ActivityLogTab.h"
 #include "accounts/ui/ClaimsTab.h"
@@ -24,6 +26,9 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QDialog>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace zqx;
@@ -319,6 +324,41 @@ private Q_SLOTS:
         Session.AddingAccount = false;
         f.screen->RunPendingGridClientFilter();
         QCOMPARE(f.screen->pendingClientFilter()->displayText, QStringLiteral("2"));
+    }
+
+    // "View Task Events" lists the task's history, or says there is none.
+    void taskEventsShowTheHistory()
+    {
+        TabsFixture f;
+        QVERIFY2(f.ok && f.dm, qPrintable(f.db.lastError()));
+        f.showScreen();
+        auto *tab = f.screen->findChild<AccountTasksTab *>();
+        QVERIFY(tab);
+        std::unique_ptr<QDialog> dialog(tab->taskEventsDialog());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Changes made after task creation."));
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("lstChanges"));
+        QVERIFY(list);
+        QCOMPARE(list->headerItem()->text(0), QStringLiteral("Changes made:"));
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("No changes found for this task."));
+    }
+
+    // "This Client" hides the client column; "All Clients" shows it second.
+    void clientColumnFollowsTheSelector()
+    {
+        TabsFixture f;
+        QVERIFY2(f.ok && f.dm, qPrintable(f.db.lastError()));
+        f.showScreen();
+        auto *tab = f.screen->findChild<AccountTasksTab *>();
+        QVERIFY(tab);
+        const int client = tab->columnOf(QStringLiteral("CLIENT"));
+        tab->setClientSelector(ThisClient);
+        QVERIFY(tab->grdTasks->isColumnHidden(client));
+        tab->setClientSelector(AllClients);
+        QVERIFY(!tab->grdTasks->isColumnHidden(client));
+        QCOMPARE(tab->grdTasks->horizontalHeader()->visualIndex(client), 1);
+        tab->setClientSelector(ThisClient);
+        QVERIFY(tab->grdTasks->isColumnHidden(client));
     }
 
     void userFieldsCarryTheAgencysCaptionsAndStoreTheirColumns()

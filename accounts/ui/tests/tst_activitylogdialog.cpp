@@ -180,6 +180,30 @@ private Q_SLOTS:
         QCOMPARE(dialog.result(), 0);
     }
 
+    // The database refuses the row: the dialog says so and stays open with
+    // the entry, for both log buttons.
+    void aRefusedEntryKeepsTheDialogOpen()
+    {
+        ActivityLogFixture f;
+        QVERIFY2(f.db.isOpen(), qPrintable(f.db.lastError()));
+        QVERIFY(f.db.exec(QStringLiteral("CREATE EXCEPTION E_NO_LOG 'no log'")));
+        QVERIFY(f.db.exec(QStringLiteral("CREATE TRIGGER T_NO_LOG FOR ACTIVITYLOG BEFORE INSERT AS BEGIN "
+                                         "EXCEPTION E_NO_LOG; END")));
+        ActivityLogDialog dialog(*f.dm);
+        dialog.FormShow();
+        pickMember(dialog, 0);
+        dialog.cboEvents->setEditText(QStringLiteral("Office Visit"));
+        dialog.mmoNotes->setPlainText(QStringLiteral("Talked about the renewal."));
+        for (QPushButton *button : {dialog.btnLogOnly, dialog.btnLogAndFU}) {
+            f.messages.clear();
+            button->click();
+            QCOMPARE(f.messages.requests().last().text, QStringLiteral("Activity log probably not saved"));
+            QCOMPARE(dialog.result(), 0);
+            QCOMPARE(dialog.mmoNotes->toPlainText(), QStringLiteral("Talked about the renewal."));
+        }
+        QVERIFY(f.newRows().isEmpty());
+    }
+
     void creditingAnotherUserAsksTwice_data()
     {
         QTest::addColumn<int>("answer");

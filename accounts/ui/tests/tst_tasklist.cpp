@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QSet>
 #include <QTableView>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace zqx;
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void storedChoices_data();
     void storedChoices();
     void closingKeepsTheChoices();
+    void columnFilterAndIncrementalSearch();
     void historyLines_data();
     void historyLines();
 };
@@ -271,6 +274,37 @@ void TestTaskList::closingKeepsTheChoices()
     // The whole office's tasks within six weeks of the real today.
     QCOMPARE(again.grdTasks->model()->rowCount(), int(listedKeys(*f.dm).size()));
     QVERIFY(f.messages.requests().isEmpty());
+}
+
+// The column filter ignores letter case and hides the other rows; the
+// incremental search goes to the first shown row starting with the text.
+void TestTaskList::columnFilterAndIncrementalSearch()
+{
+    TaskFixture f;
+    QVERIFY2(f.ready && addTasks(f), qPrintable(f.db.lastError()));
+    TaskListWindow list(*f.dm);
+    list.show();
+    TaskList::ReviseTask_SQL(*f.dm, 11, TaskList::EntireOffice, Today);
+    QAbstractItemModel *model = list.grdTasks->model();
+    QCOMPARE(model->rowCount(), 6);
+    const int description = list.cboFilterColumn->findText(QStringLiteral("Description"), Qt::MatchStartsWith);
+    QVERIFY(description >= 0);
+    list.cboFilterColumn->setCurrentIndex(description);
+    list.edFilter->setText(QStringLiteral("TASK 3"));
+    QList<int> shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (!list.grdTasks->isRowHidden(row))
+            shown << row;
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(model->index(shown.first(), list.cboFilterColumn->currentData().toInt()).data().toString(),
+             QStringLiteral("Task 3"));
+    list.edFilter->clear();
+    list.edFind->setText(QStringLiteral("task 5"));
+    QCOMPARE(model->index(list.grdTasks->currentIndex().row(), list.cboFilterColumn->currentData().toInt())
+                 .data()
+                 .toString(),
+             QStringLiteral("Task 5"));
+    list.close();
 }
 
 void TestTaskList::historyLines_data()

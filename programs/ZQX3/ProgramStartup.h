@@ -75,6 +75,7 @@ public:
 
 private:
     void wireActivityLog(MainWindow &form);
+    void wireReminders(MainWindow &form);
     void wireCorrespondence(MainWindow &form);
     void bringMainWindowForward();
 

@@ -90,6 +90,15 @@ private Q_SLOTS:
                               "Pending Task Defaults", "Policy Missing Info Warning", "Word Processor",
                               "Info Bar Chime"}));
         QCOMPARE(personal.pgOptions->currentIndex(), 0);
+        if (!qEnvironmentVariableIsEmpty("ZQX_SCREENSHOT_DIR")) {
+            for (PreferencesDialog *d : {&global, &personal}) {
+                d->pgOptions->setCurrentIndex(d == &global ? 2 : 3);
+                d->show();
+                QTest::qWait(20);
+                d->grab().save(qEnvironmentVariable("ZQX_SCREENSHOT_DIR")
+                               + (d == &global ? QStringLiteral("/prefs-global.png") : QStringLiteral("/prefs-personal.png")));
+            }
+        }
     }
 
     void personalValuesRoundTrip()

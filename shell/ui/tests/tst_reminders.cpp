@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QAbstractButton>
+#include <QToolButton>
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiArea>
@@ -405,6 +406,72 @@ private Q_SLOTS:
         w.form->menuItem(QStringLiteral("mnuUserSessions"))->trigger();
         QCOMPARE(w.form->findChildren<QWidget *>(QStringLiteral("frmActiveSessions")).size(), 1);
         manager->close();
+    }
+
+    void infoBarHeightsAndDisplayTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("height");
+        QTest::newRow("one line: the button height and padding") << "Three birthdays this week." << 45;
+        QTest::newRow("very long: at most 150") << QString(40, QLatin1Char('x')).append(QString(" word").repeated(200)) << 150;
+    }
+    void infoBarHeightsAndDisplayTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, height);
+        World w;
+        QVERIFY(w.create());
+        w.form->resize(1000, 700);
+        shell::InfoBar *bar = w.form->infoBar();
+        QStringList chimes;
+        bar->setChimePlayer([&](const QString &file) { chimes << file; });
+        Shell.InfoBarChimeFile = QStringLiteral("ZQX-Notice03.wav");
+        w.form->ShowInfoBarSimple(text, false, 0);
+        QCOMPARE(bar->targetHeight(), height);
+        QCOMPARE(chimes, QStringList{"ZQX-Notice03.wav"});
+        bar->finishAnimation();
+        QCOMPARE(bar->state(), shell::InfoBar::Shown);
+        QCOMPARE(bar->height(), height);
+        // Display time 0: it stays until closed.
+        QVERIFY(!bar->hideTimer()->isActive());
+        QTest::mouseClick(bar->btnInfoClose, Qt::LeftButton);
+        QCOMPARE(bar->state(), shell::InfoBar::Collapsing);
+        bar->finishAnimation();
+        QCOMPARE(bar->state(), shell::InfoBar::Idle);
+        QVERIFY(!bar->isVisible());
+    }
+
+    void infoBarHidesAfterItsTimeAndSitsAboveTheStatusBar()
+    {
+        World w;
+        QVERIFY(w.create());
+        w.form->resize(1000, 700);
+        QTest::qWait(10);
+        shell::InfoBar *bar = w.form->infoBar();
+        bar->setChimePlayer([](const QString &) {});
+        w.form->ShowInfoBarSimple(QStringLiteral("There are at least two people with birthdays between Dec-28-2026 and "
+                                                 "Jan-3-2027. \rGenerate the report from the Reports menu (Reports > "
+                                                 "Pending Birthdays)."),
+                                  false, 18000);
+        bar->finishAnimation();
+        QCOMPARE(bar->hideTimer()->interval(), 18000);
+        QVERIFY(bar->hideTimer()->isActive());
+        const QRect area = w.form->mdiArea()->geometry();
+        QCOMPARE(bar->geometry().bottom(), area.bottom() - 1);
+        QVERIFY(bar->geometry().left() > area.left());
+        // A second notice grows from the height reached, without collapsing first.
+        w.form->ShowInfoBarSimple(QStringLiteral("One more."), false, 5000);
+        QCOMPARE(bar->state(), shell::InfoBar::Expanding);
+        QVERIFY(bar->isVisible());
+        w.form->ShowInfoBarSimple(QStringLiteral("NEW ARTICLE FROM ZQX:\r\n      Title: \"Flood cover\"\r\n      "
+                                                 "Published: Dec 9, 2026.\r\n      Summary: \"What it pays.\"\r\n"
+                                                 "Click \"Blog\" at the very top of this screen to read this fascinating article."),
+                                  false, 15000);
+        bar->finishAnimation();
+        if (!qEnvironmentVariableIsEmpty("ZQX_SCREENSHOT_DIR"))
+            w.form->grab().save(qEnvironmentVariable("ZQX_SCREENSHOT_DIR") + QStringLiteral("/infobar.png"));
+        bar->tmrInfoHideTimer();
+        QCOMPARE(bar->state(), shell::InfoBar::Collapsing);
     }
 
     void adminCaptionNamesTheAccount()

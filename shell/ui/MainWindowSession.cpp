@@ -17,6 +17,7 @@
 #include "core/ui/FormPlacement.h"
 #include "core/ui/WindowRescue.h"
 #include "platform/ProcessLauncher.h"
+#include "shell/ShellGlobals.h"
 #include "shell/ui/MainStatusBar.h"
 #include "shell/ui/ZQXApplication.h"
 
@@ -181,15 +182,14 @@ QString MainWindow::GetChildAppMessage()
 {
     QStringList names;
     for (const platform::Companion &c : platform::ProcessLauncher::runningCompanions())
-        if (!names.contains(c.program))
-            names << c.program;
-    return names.join(QLatin1Char('\n'));
+        names << c.program;
+    return ChildAppMessage(names);
 }
 
 bool MainWindow::FormCloseQuery()
 {
-    const QString list = GetChildAppMessage().trimmed();
-    if (list.isEmpty())
+    const QString list = GetChildAppMessage();
+    if (list.trimmed().isEmpty())
         return true;
     if (Session.CloudMode) {
         platform::ProcessLauncher::endCompanions();

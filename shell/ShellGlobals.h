@@ -36,4 +36,13 @@ int ReadDisconnectTimeoutSeconds(const QString &cloudConfigFile);
 int ClampDisconnectTimeout(int seconds);
 inline constexpr char CloudConfigFileName[] = "ZQXCloudConfig.ini";
 
+// The list of companion programs still running, as the close question shows
+// it: one line per program by its display name ("Document Manager" for
+// ZQXIMG ...), "   \u2022  Name. " when it runs once, "   \u2022  Name (open n
+// times)." when more often; each line ends with a line break. Empty for none.
+QString ChildAppMessage(QStringList programNames);
+// The display name of a companion program's file name (any case, with or
+// without ".exe"); the name itself when it is not one of them.
+QString CompanionDisplayName(const QString &programName);
+
 } // namespace zqx

@@ -1,5 +1,7 @@
 #include "core/ui/ShutdownWarningDialog.h"
 
+#include "core/data/Dataset.h"
+
 #include "core/data/DataModule.h"
 #include "core/app/MessageService.h"
 #include "core/app/ProcessHelpers.h"
@@ -134,6 +136,19 @@ void ShutdownWarningDialog::closeProgram()
 {
     WriteLog(QStringLiteral("Nightly close: countdown finished."));
     if (DM) {
+        // Nobody is there to answer at this hour: what was typed is saved,
+        // and only an edit the database refuses is given up (and traced).
+        for (Dataset *ds : DM->datasets()) {
+            if (!ds || !ds->isActive()
+                || (ds->state() != Dataset::State::Edit && ds->state() != Dataset::State::Insert))
+                continue;
+            try {
+                ds->post();
+            } catch (const std::exception &e) {
+                WriteLog(QStringLiteral("Nightly close: the edit of %1 could not be saved: %2")
+                             .arg(ds->objectName(), QString::fromUtf8(e.what())));
+            }
+        }
         if (DM->SetUSER_FLAGtoN)
             DM->SetUSER_FLAGtoN();
         DM->CancelEditsInsertsInDatamodules();

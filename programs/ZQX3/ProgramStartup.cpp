@@ -8,6 +8,7 @@
 #include "accounts/ui/BuckSlipDialog.h"
 #include "accounts/ui/BuckSlipInbox.h"
 #include "accounts/ui/TaskListWindow.h"
+#include "accounts/ui/TaskReminderPopup.h"
 #include "accounts/ui/FindAccountDialog.h"
 #include "accounts/ui/ActivityLogReportDialog.h"
 #include "accounts/ui/AccountScreen.h"
@@ -234,6 +235,7 @@ void ProgramStartup::createMainForm()
     form->setActionHandler(QStringLiteral("Action_ViewInterofficeMessage"), [form] {
         accounts::ViewBuckSlipsCommand(*DM, shell::NormalizedZoomFactor(form->statusBarPanels()->Tag()), form);
     });
+    wireReminders(*form);
     wireEventHistories(*form);
     wireCorrespondence(*form);
     shell::wireCarrierTools(*DM, *form);
@@ -255,6 +257,30 @@ void ProgramStartup::createMainForm()
         Session.AppCanRun = false;
     else
         benchMarker("main-window-ready");
+}
+
+// The reminder timer's pop-ups: the arriving buck slip and the overdue task;
+// F12 parks the focus on the account screen's neutral control.
+void ProgramStartup::wireReminders(MainWindow &form)
+{
+    QPointer<MainWindow> main(&form);
+    form.showArrivingBuckSlip = [main](int zoom) { accounts::ShowArrivingBuckSlip(*DM, zoom, main); };
+    form.showTaskReminder = [main](bool cancelledForGood, const QString &warning) {
+        const accounts::TaskReminderPopup::Outcome o =
+            accounts::TaskReminderPopup::ShowTaskReminder(*DM, main, cancelledForGood, warning);
+        MainWindow::TaskPopupOutcome outcome;
+        outcome.shown = o.shown;
+        outcome.taskDone = o.taskDone;
+        outcome.action = o.action;
+        outcome.client = o.client;
+        outcome.description = o.description;
+        return outcome;
+    };
+    form.focusNeutralControl = [] {
+        if (accounts::frmAccnt)
+            if (QWidget *neutral = accounts::frmAccnt->findChild<QWidget *>(QStringLiteral("LZ")))
+                neutral->setFocus();
+    };
 }
 
 // The activity log's dialogs: the entry dialog for the helpers and F9, the

@@ -76,6 +76,7 @@ public:
 
 private:
     void wireActivityLog(MainWindow &form);
+    void wireReminders(MainWindow &form);
     void wireCorrespondence(MainWindow &form);
     void bringMainWindowForward();
 

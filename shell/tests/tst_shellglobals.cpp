@@ -39,6 +39,24 @@ private Q_SLOTS:
         QCOMPARE(ReadDisconnectTimeoutSeconds(file), seconds);
     }
 
+    void childAppMessage_data()
+    {
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << QStringList() << QString();
+        QTest::newRow("two document managers and a word processor")
+            << QStringList{"ZQX_WP", "ZQXIMG", "zqximg"}
+            << QStringLiteral("   \u2022  Document Manager (open 2 times).\r\n   \u2022  Word Processor. \r\n");
+        QTest::newRow("unknown name kept") << QStringList{"sleep"} << QStringLiteral("   \u2022  sleep. \r\n");
+        QTest::newRow("with .exe") << QStringList{"ZQX_eMail.exe"} << QStringLiteral("   \u2022  Email. \r\n");
+    }
+    void childAppMessage()
+    {
+        QFETCH(QStringList, programs);
+        QFETCH(QString, message);
+        QCOMPARE(ChildAppMessage(programs), message);
+    }
+
     void globalSwitch_data()
     {
         QTest::addColumn<QString>("insert"); // empty: no row

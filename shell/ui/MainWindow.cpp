@@ -11,6 +11,7 @@
 #include "core/app/SessionState.h"
 #include "core/ui/RadioOrCheckDialog.h"
 #include "core/app/FeatureNotAvailable.h"
+#include "shell/ui/InfoBar.h"
 #include "shell/ui/MainStatusBar.h"
 #include "shell/ui/Ribbon.h"
 #include "shell/ui/SideBar.h"
@@ -179,14 +180,17 @@ MainWindow::MainWindow(DataModule &dm, QWidget *parent)
     m_heartbeat->setObjectName(QStringLiteral("tmrHeartbeat"));
     connect(m_heartbeat, &QTimer::timeout, this, &MainWindow::tmrHeartbeatTimer);
 
-    // The reminder timer belongs to the reminder code; it is here, off, so
-    // that code and the info bar can switch it.
-
     buildNavigation();
 
-    auto *reminder = new QTimer(this);
-    reminder->setObjectName(QStringLiteral("ReminderTimer"));
-    reminder->setInterval(120000);
+    // Off until the account screen is first shown.
+    m_reminder = new QTimer(this);
+    m_reminder->setObjectName(QStringLiteral("ReminderTimer"));
+    m_reminder->setInterval(120000);
+    connect(m_reminder, &QTimer::timeout, this, &MainWindow::ReminderTimerTimer);
+    m_infoBar = new shell::InfoBar(central);
+    m_infoBar->followArea(m_mdi);
+    buildReminders();
+    buildSwitches();
 }
 
 QList<QAction *> MainWindow::ActionList1() const
@@ -300,7 +304,7 @@ void MainWindow::buildMenus()
 
     QMenu *admin = topMenu("Admin1", "Admin");
     item(admin, "mnuQualityControlUtilities", "Quality Control Utilities");
-    item(admin, "mnuUserSessions", "User Sessions");
+    item(admin, "mnuAdminUserSessions", "User Sessions");
     item(admin, "mnuEditCarrierList1", "Master &Carrier List");
     item(admin, "Brokers1", "Broker List");
     item(admin, "GlobalCarrierChange1", "Global Carrier Change Utility", "Ctrl+Shift+C");
@@ -344,22 +348,34 @@ void MainWindow::buildMenus()
     item(view, "Map1", "Map", "Ctrl+Alt+M");
     view->addSeparator();
     item(view, "mnuShowMemberPhoto", "Show Member Photo", "", true)->setChecked(true);
-    item(view, "mnuShowTaskFollowup", "Show Task Follow-up Notices", "", true);
-    item(view, "mnuPlayCommentBeep", "Play Comment Beep", "", true);
-    item(view, "mnuShowPendingReminders", "Show Pending Task Reminders", "", true);
-    item(view, "mnuShowXDateReminders", "Show X-Date Reminders", "", true);
-    item(view, "mnuInfoBarWithPopups", "Show InfoBar reminders with Pop-ups", "", true);
-    item(view, "mnuShowQAWarnings", "Show QA Warnings", "", true);
-    item(view, "mnuShowTips", "Show Tips at Startup", "", true);
 
     topMenu("Marketing1", "Marketing ");
-    topMenu("Reports1", "&Reports");
+    QMenu *reports = topMenu("Reports1", "&Reports");
+    item(reports, "mnuPendingBirthdays", "Pending Birthdays");
 
     QMenu *tools = topMenu("ToolsSettings1", "&Tools && Settings");
     shared(tools, "Action_SplitHousehold");
-    item(tools, "mnuEnableCallLogHotKey", "Enable Call Log Hot-key (ctrl + Shift + P)", "", true);
-    item(tools, "mnuEnableQualityControl", "Enable Quality Control Utilities", "", true);
     item(tools, "CarrieerNameCorrectionGlobal1", "Carrieer Name Correction (Global)");
+    item(tools, "ACORDForms1", "ACORD Forms");
+    item(tools, "UserIDSystemAdminOnly1", "User/Employee List && HR Info");
+    QMenu *prefs = tools->addMenu(QStringLiteral("Program Preferences"));
+    prefs->setObjectName(QStringLiteral("ProgramPreferences1"));
+    item(prefs, "GlobalPreferences1", "Global Preferences ...", "Alt+G")->setData(0);
+    item(prefs, "PersonalPreferences1", "Personal Preferences ...", "Alt+P")->setData(1);
+    prefs->addSeparator();
+    // The switches (the member photo's stays under View as well as here).
+    item(prefs, "mnuShowTaskFollowup", "Show Task Follow-up messages (buckslips)", "", true);
+    item(prefs, "mnuShowTaskReminders1", "Show Pending Task Reminders", "", true)->setChecked(true);
+    item(prefs, "mnuEnableQAWarnings1", "Show QA Warnings", "", true)->setChecked(true);
+    item(prefs, "mnuQualityAssuranceFunctions", "Enable Quality Control Utilities", "", true)->setChecked(true);
+    item(prefs, "mnuBeeponCautionComments", "Beep on Caution Comments", "", true)->setChecked(true);
+    item(prefs, "mnuDisableXDateReminders", "Show X-Date Reminders", "", true)->setChecked(true);
+    item(prefs, "mnuEnableCallLogHotkey", "Enable Call Log Hot-key (ctrl + Shift + P)", "", true)->setChecked(true);
+    item(prefs, "mnuInfoBarWithPopup", "Show InfoBar reminders with Pop-ups", "", true);
+    item(prefs, "ShowTipOfTheDayAtStartup1", "Show &Tip of the day at startup", "", true)->setChecked(true);
+    prefs->addSeparator();
+    item(prefs, "mnuSelectAddressLabels1", "Select Address Label Type ...");
+    item(prefs, "ShoworHideSideBarbuttons1", "Customize Sidebar Icons ...");
     tools->addSeparator();
     // Backup and restore run as programs of their own, on the database's computer.
     auto dataCommand = [](bool backup) {
@@ -380,14 +396,31 @@ void MainWindow::buildMenus()
     connect(item(tools, "mnuDataBackup", "Backup Your Data"), &QAction::triggered, this, [dataCommand] { dataCommand(true); });
     connect(item(tools, "mnuDataRestore", "Restore Your Data"), &QAction::triggered, this, [dataCommand] { dataCommand(false); });
 
-    topMenu("UserManual1", "   User Manual");
-    topMenu("Blog1", "   Blog    ");
+    QMenu *manual = topMenu("UserManual1", "   User Manual");
+    QMenu *blog = topMenu("Blog1", "   Blog    ");
+    // Top-level commands: a click on the title opens the document.
+    connect(manual, &QMenu::aboutToShow, this, [this, manual] {
+        QTimer::singleShot(0, manual, &QMenu::close);
+        openMakerDocument(QStringLiteral("UserManual"));
+    });
+    connect(blog, &QMenu::aboutToShow, this, [this, blog] {
+        QTimer::singleShot(0, blog, &QMenu::close);
+        openMakerDocument(QStringLiteral("Blog"));
+    });
 
     QMenu *window = topMenu("Window1", "&Window");
     shared(window, "Action_WindowCascade");
     shared(window, "Action_WindowTileHorizontal");
+    window->addSeparator();
+    item(window, "RestoreMissingIcons1", "Restore Missing Icons", "Ctrl+T");
+    item(window, "HideFocusedField1", "Hide Focused Field ", "F12");
 
     QMenu *help = topMenu("Help1", "&Help");
+    item(help, "HelpContents1", "Help: Table of &Contents");
+    item(help, "WhatsNew1", "Software Release Notes (What's New)");
+    item(help, "CurrentDownloadVersion1", "Current Web Download Version");
+    item(help, "mnuUserSessions", "Manage User Sessions");
+    item(help, "GetUserList", "Database User Connection List");
     item(help, "mnuRemoteAppFiles", "Accessing Your Local PC Files (RemoteApp)");
     item(help, "mnuDownloadRemoteSupport", "Download remote support");
     help->addSeparator();

@@ -3,6 +3,7 @@
 #include "core/ui/LoginDialog.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -27,6 +29,9 @@ class DataModule;
 class MainStatusBar;
 class Ribbon;
 class SideBar;
+namespace shell {
+class InfoBar;
+}
 
 // The main program's MDI frame: ribbon, side bar, menus, the shared actions,
 // the eight-panel status bar, the session heartbeat, the remote-session
@@ -237,6 +242,80 @@ public:
     // The account screen's caption for a filter tag (1..4).
     static QString filterCaptionFor(int tag);
 
+    // ---- the reminder timer (MainWindowReminders.cpp)
+    QTimer *ReminderTimer() const { return m_reminder; }
+    // One tick: nothing while the user is at work (input in the last 8
+    // seconds); else the nightly close, and while the database is reachable a
+    // task notice, one arriving buck slip, the rotating notice and the
+    // overdue-task pop-up.
+    void ReminderTimerTimer();
+    void ShowShutdownReminder();
+    void ShowBuckSlips();
+    void GetTaskReminder();
+    void CheckBirthdayReminder();
+    void GenerateBirthdayReport();
+    // 0 open tasks, 1 birthdays, 2 X-dates, 3 blog: the next rotating notice.
+    int ReminderRotation = 0;
+    // The clock and the seconds since the last input; the system's unless a
+    // test sets them.
+    std::function<QDateTime()> clock;
+    std::function<int()> idleSeconds;
+    // The nightly-close countdown, modal; by default the countdown window.
+    std::function<void()> showShutdownWarning;
+    // The arriving slip at qbuckPopup's current row, modal, by zoom factor.
+    std::function<void(int zoom)> showArrivingBuckSlip;
+    // The overdue-task pop-up over qPendRemind's current row, modal.
+    struct TaskPopupOutcome
+    {
+        bool shown = false;
+        bool taskDone = false;
+        QString action;
+        QString client;
+        QString description;
+    };
+    std::function<TaskPopupOutcome(bool cancelledForGood, const QString &warning)> showTaskReminder;
+    // The activity log for a task just completed from the pop-up.
+    std::function<void(const TaskPopupOutcome &task, qint64 accountKey)> logCompletedTask;
+    // The rotating notices; each decides for itself whether it shows anything.
+    std::function<void()> showOutstandingTasks;
+    std::function<void()> remindBirthdays;
+    std::function<void()> remindXDates;
+    std::function<void()> notifyBlog;
+    // Shows a query's rows in a modal grid (the birthday report).
+    std::function<void(Dataset &rows, const QString &caption)> showReportGrid;
+
+    // ---- the info bar
+    shell::InfoBar *infoBar() const { return m_infoBar; }
+    void ShowInfoBarSimple(const QString &text, bool showOk, int displayMs, int tag = 0);
+
+    // ---- menu switches, window commands and help (MainWindowSwitches.cpp)
+    // A switch's menu item was clicked (its check already flipped).
+    void switchClicked(int switchId, bool checked);
+    void mnuAdminClick();
+    void ShoworHideSideBarbuttons1Click();
+    void mnuSelectAddressLabels1Click();
+    void RestoreMissingIcons();
+    void HideFocusedField();
+    void Action_WindowCascadeExecute();
+    void mnuUserSessionsClick();
+    void GetUserListClick();
+    void CurrentDownloadVersion1Click();
+    void GetNewestZQXVersion();
+    void SetupForNonCloudUsersOnly();
+    void UserIDSystemAdminOnly1Click();
+    void ACORDForms1Click();
+    QString NewestWebVersion;
+    // The label picker: true with "5160" chosen, false with "5161", empty
+    // when cancelled; says it is not available by default.
+    std::function<std::optional<bool>()> pickAddressLabels;
+    // Moves the focus to the account screen's neutral control.
+    std::function<void()> focusNeutralControl;
+    // Opens the session manager, the connection list (non-modal).
+    std::function<QWidget *()> createSessionManager;
+    std::function<void()> showConnectionList;
+    // Opens a document or address with the desktop.
+    std::function<bool(const QString &url)> openDocument;
+
     // ---- closing
     bool FormCloseQuery();
     void FormClose();
@@ -254,6 +333,10 @@ private:
     void buildRibbon();
     void buildSideBar();
     void buildNavigation();
+    void buildReminders();
+    void buildSwitches();
+    // Help links: "UserManual", "Blog", "WhatsNew", "RemoteSupport".
+    void openMakerDocument(const QString &which);
     void setDeletedView(bool on);
     void restoreLiveForms();
     void FormShow();
@@ -285,6 +368,11 @@ private:
     std::function<bool()> m_agreementGate;
     QTimer *m_heartbeat = nullptr;
     QTimer *m_rdpCloseTimer = nullptr;
+    QTimer *m_reminder = nullptr;
+    shell::InfoBar *m_infoBar = nullptr;
+    QPointer<QWidget> m_sessionManager;
+    bool m_buckSlipOpen = false;
+    bool m_taskPopupOpen = false;
     QPointer<QDialog> m_reconnectDialog;
     QLabel *m_reconnectLabel = nullptr;
     QActionGroup *m_filterGroup = nullptr;

@@ -2,7 +2,9 @@
 // the exception handler and the close.
 #include "shell/ui/MainWindow.h"
 
+#include "accounts/TaskHelpers.h"
 #include "core/app/AppPaths.h"
+#include "policies/PolicyHelpers.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
 #include "core/app/ErrorReport.h"
@@ -15,6 +17,7 @@
 #include "core/ui/FormPlacement.h"
 #include "core/ui/WindowRescue.h"
 #include "platform/ProcessLauncher.h"
+#include "shell/ShellGlobals.h"
 #include "shell/ui/MainStatusBar.h"
 #include "shell/ui/ZQXApplication.h"
 
@@ -179,15 +182,14 @@ QString MainWindow::GetChildAppMessage()
 {
     QStringList names;
     for (const platform::Companion &c : platform::ProcessLauncher::runningCompanions())
-        if (!names.contains(c.program))
-            names << c.program;
-    return names.join(QLatin1Char('\n'));
+        names << c.program;
+    return ChildAppMessage(names);
 }
 
 bool MainWindow::FormCloseQuery()
 {
-    const QString list = GetChildAppMessage().trimmed();
-    if (list.isEmpty())
+    const QString list = GetChildAppMessage();
+    if (list.trimmed().isEmpty())
         return true;
     if (Session.CloudMode) {
         platform::ProcessLauncher::endCompanions();
@@ -228,10 +230,17 @@ void MainWindow::FormClose()
 {
     m_closed = true;
     const QString options = QString::fromLatin1(RunTimeOptions);
+    m_reminder->stop();
     try {
+        try {
+            RegisterActiveAccount(Session.CurrentAccountKey);
+            RegisterActivePolicy(QString(), QString());
+        } catch (const std::exception &) {
+        }
         for (QMdiSubWindow *sub : m_mdi->subWindowList())
             if (sub->widget() && sub->widget()->objectName() == QLatin1String("frmCommissionReconciliation"))
                 sub->close();
+        SaveCalendarToDoSettings();
 
         SaveFormPlacement(this, platform::SettingsRoot::User, kProductRegistryKey, options);
         SetRegistryData(rrUser, options, QStringLiteral("ShowMemberPhoto"),
@@ -262,6 +271,11 @@ void MainWindow::FormClose()
                 SetRegistryData(rrUser, options, QStringLiteral("ZQX Calendar Height"), r.height(), rdInteger);
                 SetRegistryData(rrUser, options, QStringLiteral("ZQX Calendar Width"), r.width(), rdInteger);
             }
+        }
+        try {
+            if (DM)
+                SaveLastUsedDate(clock ? clock() : QDateTime::currentDateTime());
+        } catch (const std::exception &) {
         }
         dropDownVocabularyLists().clear();
         m_wallpaper = QImage();

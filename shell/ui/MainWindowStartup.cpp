@@ -3,6 +3,7 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/BoatTypeList.h"
 
+#include "accounts/TaskHelpers.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
 #include "core/data/DatasetField.h"
@@ -85,7 +86,7 @@ bool MainWindow::FormCreate()
     WriteLog(QStringLiteral("Data Module: Getting InfoBar Chime from registry"));
     const QVariant chime = runtimeOption(QStringLiteral("InfoBar Chime"));
     Shell.InfoBarChimeFile = chime.isValid() ? chime.toString() : QStringLiteral("ZQX-Notice01.wav");
-    menuItem(QStringLiteral("mnuInfoBarWithPopups"))->setChecked(Settings.InfoBarWithPopup);
+    menuItem(QStringLiteral("mnuInfoBarWithPopup"))->setChecked(Settings.InfoBarWithPopup);
 
     FReconnectSeconds = ReadDisconnectTimeoutSeconds(cloudConfigFile());
     m_rdpCloseTimer = new QTimer(this);
@@ -120,10 +121,13 @@ void MainWindow::DoStartupInitialization()
     guarded(QStringLiteral("Startup Error while initializing Windows Registry"),
             QStringLiteral("Error InitializeRegistryForNewInstalls"), [] { InitializeRegistryForNewInstalls(); });
 
+    // Reports its own failures and never stops the start.
+    GetNewestZQXVersion();
+
     WriteLog(QStringLiteral("Startup Initialization: initializing control settings "));
     guarded(QStringLiteral("Startup Error while initializing control settings."), {}, [this] {
         Shell.ActivityLogAccountKey.clear();
-        menuItem(QStringLiteral("mnuShowXDateReminders"))->setChecked(Settings.XDateRemindersOn);
+        menuItem(QStringLiteral("mnuDisableXDateReminders"))->setChecked(Settings.XDateRemindersOn);
         m_status->setPanelText(7, QStringLiteral("Ver. ") + Session.ProgramVersion);
         m_ribbon->setActiveTab(0);
     });
@@ -168,6 +172,7 @@ void MainWindow::advancedPreferencesStep()
 {
     guarded(QStringLiteral("Startup Error setting Advanced user preferences."), {}, [this] {
         GetGlobalSettings();
+        SetupForNonCloudUsersOnly();
         GetPendingReminderPreference();
     });
 }
@@ -184,8 +189,10 @@ void MainWindow::loginStep()
         if (m_databaseStepsPending) {
             m_databaseStepsPending = false;
             vocabularyStep();
-            guarded(QStringLiteral("Startup Error setting Advanced user preferences."), {},
-                    [this] { GetGlobalSettings(); });
+            guarded(QStringLiteral("Startup Error setting Advanced user preferences."), {}, [this] {
+                GetGlobalSettings();
+                SetupForNonCloudUsersOnly();
+            });
         }
         WriteLog(QStringLiteral("After login. Before Splash Caption change."));
         if (setSplashText)
@@ -194,7 +201,7 @@ void MainWindow::loginStep()
         show();
         raise();
         activateWindow();
-        menuItem(QStringLiteral("mnuEnableCallLogHotKey"))->setChecked(Settings.CallLogHotKeyOn);
+        menuItem(QStringLiteral("mnuEnableCallLogHotkey"))->setChecked(Settings.CallLogHotKeyOn);
     } catch (const OpenTablesError &e) {
         // Says which table failed instead of a bare "Login error".
         MyMessageDialog(QString::fromUtf8(e.what()), mtCustom, tcbOk);
@@ -260,13 +267,13 @@ void MainWindow::FormShow()
     const QVariant tips = runtimeOption(QStringLiteral("ShowTips"));
     if (tips.isValid())
         ShowTipsAtStartup = ShowTipsValueIsOn(tips);
-    menuItem(QStringLiteral("mnuShowTips"))->setChecked(ShowTipsAtStartup);
+    menuItem(QStringLiteral("ShowTipOfTheDayAtStartup1"))->setChecked(ShowTipsAtStartup);
 
     WriteLog(QStringLiteral("Main Form Show: Getting QA preferences from Registry."));
     menuItem(QStringLiteral("mnuRemoteAppFiles"))->setVisible(Session.CloudMode);
     menuItem(QStringLiteral("mnuDownloadRemoteSupport"))->setVisible(!Session.CloudMode);
-    menuItem(QStringLiteral("mnuShowQAWarnings"))->setChecked(Settings.QAWarningsOn);
-    menuItem(QStringLiteral("mnuEnableQualityControl"))->setChecked(Settings.QualityAssuranceOn);
+    menuItem(QStringLiteral("mnuEnableQAWarnings1"))->setChecked(Settings.QAWarningsOn);
+    menuItem(QStringLiteral("mnuQualityAssuranceFunctions"))->setChecked(Settings.QualityAssuranceOn);
     menuItem(QStringLiteral("mnuQualityControlUtilities"))->setEnabled(Settings.QualityAssuranceOn);
 
     WriteLog(QStringLiteral("Main Form Show: Restore Window State."));
@@ -408,6 +415,7 @@ void MainWindow::SetTaskFollowupMenuState()
     const QVariant value = runtimeOption(QStringLiteral("ShowTaskFollowup"));
     if (value.isValid())
         Shell.TaskFollowupNotices = value.toString() == QLatin1String("YES");
+    TaskGlobals.TaskFollowupNotices = Shell.TaskFollowupNotices;
     menuItem(QStringLiteral("mnuShowTaskFollowup"))->setChecked(Shell.TaskFollowupNotices);
 }
 
@@ -416,7 +424,7 @@ void MainWindow::SetCommentBeepState()
     const QVariant value = runtimeOption(QStringLiteral("Play Comment Beep"));
     if (value.isValid())
         Settings.PlayCommentBeepOn = value.toString() == QLatin1String("YES");
-    menuItem(QStringLiteral("mnuPlayCommentBeep"))->setChecked(Settings.PlayCommentBeepOn);
+    menuItem(QStringLiteral("mnuBeeponCautionComments"))->setChecked(Settings.PlayCommentBeepOn);
 }
 
 void MainWindow::GetPendingReminderPreference()
@@ -424,7 +432,7 @@ void MainWindow::GetPendingReminderPreference()
     const QVariant value = runtimeOption(QStringLiteral("HidePendingReminder"));
     const bool hide = value.isValid() && value.toString() == QLatin1String("YES");
     Settings.HidePendingReminderOn = hide;
-    menuItem(QStringLiteral("mnuShowPendingReminders"))->setChecked(!hide);
+    menuItem(QStringLiteral("mnuShowTaskReminders1"))->setChecked(!hide);
 }
 
 void MainWindow::SetMainFormBackgroundColor()

@@ -106,7 +106,7 @@ void attachShellDialogs(MainWindow &form)
         });
     // Only a person's click: the tip dialog sets the check itself when it
     // closes, and that must not show the tip again.
-    if (QAction *tips = form.menuItem(QStringLiteral("mnuShowTips")))
+    if (QAction *tips = form.menuItem(QStringLiteral("ShowTipOfTheDayAtStartup1")))
         QObject::connect(tips, &QAction::triggered, &form, [&form, tips](bool checked) {
             ShowTipsAtStartup = checked;
             try {

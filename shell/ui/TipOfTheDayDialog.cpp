@@ -172,7 +172,7 @@ void TipOfTheDayDialog::SaveTipState()
     // Setting the check does not trigger the menu switch, so the tip is not
     // shown a second time from here.
     if (MainForm)
-        if (QAction *item = MainForm->menuItem(QStringLiteral("mnuShowTips")))
+        if (QAction *item = MainForm->menuItem(QStringLiteral("ShowTipOfTheDayAtStartup1")))
             item->setChecked(ShowTipsAtStartup);
     const QString section = QString::fromLatin1(RunTimeOptions);
     try {

@@ -319,7 +319,7 @@ private Q_SLOTS:
         w.form->close();
         const QList<MessageRequest> shown = w.newMessages();
         QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.first().text.startsWith("Programs still open: \n\nsleep\n"));
+        QVERIFY(shown.first().text.startsWith(QStringLiteral("Programs still open: \n\n   \u2022  sleep. \r\n\nUnsaved work will be lost if you exit.")));
         QCOMPARE(shown.first().buttonCaptions, (QStringList{"Exit", "Cancel"}));
         if (answer == mrOk) {
             QVERIFY(!w.form->isVisible());

@@ -35,11 +35,6 @@ bool anyRow(const QString &connection, const QString &sql, qint64 accountKey)
     return q.next();
 }
 
-QString headerValue(const QString &line, qsizetype nameLength)
-{
-    return line.mid(nameLength, 99).trimmed();
-}
-
 } // namespace
 
 QString AccountEmailRules::AccountSubject()

@@ -90,8 +90,10 @@ void PolicyDataset::install()
     if (m_line.type == ptBoat)
         ds.events.afterOpen = [this](Dataset &) {
             try {
+                // A child read on demand opens when its grid is shown.
                 for (const PolicyChildTable &c : m_line.children)
-                    if (Dataset *child = m_dm.*c.dataset; child && !child->isActive())
+                    if (Dataset *child = m_dm.*c.dataset;
+                        child && !child->isActive() && (!child->openWhileUsed() || child->useCount() > 0))
                         child->open();
             } catch (const std::exception &) {
                 // The boat's children open again with the screen.
@@ -427,7 +429,7 @@ void PolicyDataset::afterRefresh(Dataset &)
     for (const PolicyChildTable &c : m_line.children) {
         try {
             Dataset *child = m_dm.*c.dataset;
-            if (!child)
+            if (!child || (child->openWhileUsed() && child->useCount() == 0 && !child->isActive()))
                 continue;
             if (!child->isActive())
                 child->open();

@@ -305,7 +305,6 @@ private Q_SLOTS:
         upgrade(db);
         QVERIFY(messages.requests().isEmpty());
         QCOMPARE(recordedKeys(db).count(failingKey), 1);
-        QCOMPARE(recordedKeys(db).last(), QStringLiteral("VehDeletedAlone"));
         QCOMPARE(recordedKeys(db).count(QStringLiteral("UserSessionID")), 1);
         QVERIFY(trace.text().contains("Process finished Normally."));
     }

@@ -1,5 +1,6 @@
 #include "PolicyRulesFixture.h"
 #include "TestRegistry.h"
+#include "core/data/DatasetUse.h"
 #include "policies/PolicyChildRules.h"
 #include "policies/PolicyLine.h"
 #include "policies/PolicyRuleServices.h"
@@ -202,6 +203,7 @@ private Q_SLOTS:
         f.rules().setScreenHooks(&hooks);
         Dataset &autos = f.policies(ptAuto);
         Dataset &endorsements = *f.dm->qAend;
+        DatasetUse shown(&endorsements); // the endorsement grid is on the screen
         endorsements.open();
         f.rules().children().HandleMissingParentPolicy(autos, &endorsements);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETA WHERE FK_ID = 1 AND STATUS = 'P' "

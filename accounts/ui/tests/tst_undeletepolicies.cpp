@@ -34,6 +34,13 @@ const QStringList HiddenRows = {
     QStringLiteral("INSERT INTO DETFLTR (PK_ID, FK_ID, STATUS, POLNUM, CARRIER) VALUES (500, 2, 'F', '\u00BBIM-1', 'Harbor')"),
 };
 
+// The vehicles' deleted-on-their-own mark comes with the schema upgrade,
+// which the accounts fixture does not run.
+bool addUpgradedColumns(AccountsFixture &f)
+{
+    return f.db.exec(QStringLiteral("ALTER TABLE DETA_AUTOS ADD DELETED_ALONE CHAR(1)"));
+}
+
 } // namespace
 
 // Restoring an account's hidden policies through the main window's check
@@ -73,6 +80,7 @@ private Q_SLOTS:
         ResetSessionState();
         AccountsFixture f;
         QVERIFY(f.ok && f.dm);
+        QVERIFY(addUpgradedColumns(f));
         for (const QString &sql : HiddenRows)
             QVERIFY2(f.db.exec(sql), qPrintable(f.db.lastError()));
         DM = f.dm.get();
@@ -119,6 +127,7 @@ private Q_SLOTS:
         ResetSessionState();
         AccountsFixture f;
         QVERIFY(f.ok && f.dm);
+        QVERIFY(addUpgradedColumns(f));
         for (const QString &sql : HiddenRows)
             QVERIFY(f.db.exec(sql));
         DM = f.dm.get();
@@ -147,6 +156,7 @@ private Q_SLOTS:
         ResetSessionState();
         AccountsFixture f;
         QVERIFY(f.ok && f.dm);
+        QVERIFY(addUpgradedColumns(f));
         QVERIFY(f.db.exec(QStringLiteral("INSERT INTO DETINVEST (PK_ID, FK_ID, STATUS, CONTRACT_NUM, PRODUCTPROVIDER) "
                                          "VALUES (401, 5, 'E', '\u00BBFN-5', 'Northfield Funds')")));
         DM = f.dm.get();
@@ -210,6 +220,7 @@ private Q_SLOTS:
         QFETCH(QString, table);
         AccountsFixture f;
         QVERIFY(f.ok && f.dm);
+        QVERIFY(addUpgradedColumns(f));
         QVERIFY_THROWS_EXCEPTION(zqx::Error, HiddenPolicies(f.db.connectionName(), table, 2));
     }
 };

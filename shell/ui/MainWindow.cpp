@@ -273,7 +273,9 @@ void MainWindow::buildMenus()
     auto shared = [this](QMenu *m, const char *actionName) { m->addAction(m_actions.value(QString::fromLatin1(actionName))); };
 
     QMenu *file = topMenu("File1", "&File");
-    item(file, "NewActivityLogEntry1", "New Activity Log Entry")->setShortcut(QKeySequence(Qt::Key_F9));
+    // The key belongs to the action the ribbon shares; the menu only names it
+    // (two actions on one key would make Qt run neither).
+    item(file, "NewActivityLogEntry1", "New Activity Log Entry\tF9");
     connect(menuItem(QStringLiteral("NewActivityLogEntry1")), &QAction::triggered, m_actions.value("Action_Log_New_Execute"),
             &QAction::trigger);
     item(file, "NewPendingTask1", "New Pending Task");

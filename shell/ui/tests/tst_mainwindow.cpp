@@ -187,6 +187,32 @@ private Q_SLOTS:
         }
     }
 
+    // Two actions of one window on one key make Qt run neither ("Ambiguous
+    // shortcut overload"): every key belongs to one action, which the menu
+    // and the ribbon share, and pressing it runs its command.
+    void everyShortcutRunsItsCommand()
+    {
+        World w;
+        QVERIFY(w.create());
+        QHash<QString, QStringList> owners;
+        for (QAction *a : w.form->findChildren<QAction *>())
+            for (const QKeySequence &key : a->shortcuts())
+                owners[key.toString()] << a->objectName();
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(it.key() + QStringLiteral(": ") + it.value().join(u',')));
+
+        int logEntries = 0;
+        w.form->setActionHandler(QStringLiteral("Action_Log_New_Execute"), [&logEntries] { ++logEntries; });
+        w.form->show();
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTest::keyClick(w.form.get(), Qt::Key_F9);
+        QCOMPARE(logEntries, 1);
+        w.form->menuItem(QStringLiteral("NewActivityLogEntry1"))->trigger();
+        QCOMPARE(logEntries, 2);
+        QVERIFY(w.form->menuItem(QStringLiteral("NewActivityLogEntry1"))->text().endsWith(QStringLiteral("\tF9")));
+    }
+
     // Through the program's own wiring: a user who never chose a calendar
     // gets the built-in one, or is told it is not there, never nothing.
     void theCalendarOpensForAUserWhoNeverChoseOne()

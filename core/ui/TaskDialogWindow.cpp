@@ -34,6 +34,27 @@ QIcon iconFor(MessageIcon icon, const QStyle *style)
     return {};
 }
 
+// A run of characters without a space (a long search, a pasted path) gives
+// the label nowhere to wrap, and the message grows wider than the screen with
+// its buttons out of reach: such runs get invisible break points.
+QString wrappable(const QString &text)
+{
+    constexpr int longestRun = 40;
+    QString out;
+    out.reserve(text.size() + text.size() / longestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > longestRun) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 QString buttonObjectName(TaskDialogButton button)
 {
     switch (button) {
@@ -73,7 +94,7 @@ TaskDialogWindow::TaskDialogWindow(const MessageRequest &request, QWidget *paren
 
     // Texts are shown as plain text: they may hold names and numbers typed by
     // users, which must never be read as markup.
-    auto *titleLabel = new QLabel(request.title, this);
+    auto *titleLabel = new QLabel(wrappable(request.title), this);
     titleLabel->setObjectName(QStringLiteral("lblTitle"));
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
@@ -83,7 +104,7 @@ TaskDialogWindow::TaskDialogWindow(const MessageRequest &request, QWidget *paren
     titleLabel->setFont(titleFont);
     titleLabel->setVisible(!request.title.isEmpty());
 
-    auto *textLabel = new QLabel(request.text, this);
+    auto *textLabel = new QLabel(wrappable(request.text), this);
     textLabel->setObjectName(QStringLiteral("lblText"));
     textLabel->setTextFormat(Qt::PlainText);
     textLabel->setWordWrap(true);
@@ -145,7 +166,7 @@ TaskDialogWindow::TaskDialogWindow(const MessageRequest &request, QWidget *paren
     }
     layout->addLayout(buttonRow);
     if (!request.footer.isEmpty()) {
-        auto *footer = new QLabel(request.footer, this);
+        auto *footer = new QLabel(wrappable(request.footer), this);
         footer->setObjectName(QStringLiteral("lblFooter"));
         footer->setTextFormat(Qt::PlainText);
         footer->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "core/ui/FormHelpers.h"
 #include "core/ui/ScreenGeometry.h"
 #include "core/ui/TaskDialog.h"
+#include "core/ui/TaskDialogWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -241,6 +242,32 @@ private Q_SLOTS:
         QVERIFY(!seen.titleShown);
         QVERIFY(seen.onTop);
         QCOMPARE(seen.current, nullptr); // not a task dialog
+    }
+
+    // However long the text, the message fits the screen, so its buttons can
+    // be reached; what it says is unchanged.
+    void longMessagesFitTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500 characters without a space") << QStringLiteral("No account matches ") + QString(500, u'x');
+        QTest::newRow("a long sentence") << QStringLiteral("word ").repeated(200);
+    }
+    void longMessagesFitTheScreen()
+    {
+        QFETCH(QString, text);
+        MessageRequest request;
+        request.caption = QStringLiteral("Find Account");
+        request.title = QString(300, u'T');
+        request.text = text;
+        request.buttons = tcbOk;
+        TaskDialogWindow window(request);
+        window.adjustSize();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(window.width() <= screen.width(), qPrintable(QString::number(window.width())));
+        QVERIFY(window.findChild<QPushButton *>(QStringLiteral("btnOk")));
+        QString shown = window.findChild<QLabel *>(QStringLiteral("lblText"))->text();
+        shown.remove(QChar(0x200B));
+        QCOMPARE(shown, text);
     }
 
     void messageFromATimerWhileOneIsOpenIsRefused()

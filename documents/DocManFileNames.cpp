@@ -1,14 +1,6 @@
 #include "DocManFileNames.h"
 
-#include "core/app/Errors.h"
-
-#include <QElapsedTimer>
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include "documents/DocumentStore.h"
 
 namespace zqx::documents {
 
@@ -28,28 +20,7 @@ QString DocManNameCode(const QDateTime &time)
 QString NewDocManFileName(const QString &folder, const QString &extension, const QString &accountKey,
                           const DocManNameClock &clock)
 {
-    QString lastTried;
-    QElapsedTimer stuck;
-    stuck.start();
-    for (;;) {
-        const QString name = accountKey + QLatin1Char('_') + DocManNameCode(clock()) + extension;
-        if (name == lastTried) {
-            if (stuck.elapsed() > 5000)
-                throw Error(QStringLiteral("The clock does not move on: no new document name can be made."));
-            continue;
-        }
-        lastTried = name;
-        stuck.restart();
-        const QByteArray path = QFile::encodeName(folder + name);
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST)
-            throw Error(QStringLiteral("The document file %1 cannot be created: %2")
-                            .arg(folder + name, QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    return ClaimNewDocumentName(folder, extension, accountKey, [&clock] { return DocManNameCode(clock()); });
 }
 
 } // namespace zqx::documents

@@ -185,14 +185,14 @@ QString DocManTimeCode(const QDateTime &time)
                                                                .arg(t.msec(), 3, 10, QLatin1Char('0'));
 }
 
-QString GetDocManFileName(const QString &folder, const QString &extension, const QString &accountKey,
-                          const DocManClock &clock)
+QString ClaimNewDocumentName(const QString &folder, const QString &extension, const QString &accountKey,
+                             const std::function<QString()> &nextCode)
 {
     QString lastTried;
     QElapsedTimer stuck;
     stuck.start();
     for (;;) {
-        const QString name = accountKey + QLatin1Char('_') + DocManTimeCode(clock()) + extension;
+        const QString name = accountKey + QLatin1Char('_') + nextCode() + extension;
         if (name == lastTried) {
             // Waiting for the clock's next millisecond; a clock that never
             // moves would hold the program here for good.
@@ -212,6 +212,12 @@ QString GetDocManFileName(const QString &folder, const QString &extension, const
             throw Error(QStringLiteral("The document file %1 cannot be created: %2").arg(folder + name,
                                                                                        systemErrorText(errno)));
     }
+}
+
+QString GetDocManFileName(const QString &folder, const QString &extension, const QString &accountKey,
+                          const DocManClock &clock)
+{
+    return ClaimNewDocumentName(folder, extension, accountKey, [&clock] { return DocManTimeCode(clock()); });
 }
 
 QString GetDocManFileName(const QString &folder, const QString &extension)

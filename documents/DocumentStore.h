@@ -70,6 +70,12 @@ using DocManClock = std::function<QDateTime()>;
 // be created for any other reason, or when the clock does not move on.
 QString GetDocManFileName(const QString &folder, const QString &extension, const QString &accountKey,
                           const DocManClock &clock);
+// Creates folder + accountKey + "_" + code + extension exclusively, asking
+// `nextCode` for another code while the name is taken (or the same as the
+// last one tried), and returns the name; throws when the file cannot be
+// created or the codes stop changing for five seconds.
+QString ClaimNewDocumentName(const QString &folder, const QString &extension, const QString &accountKey,
+                             const std::function<QString()> &nextCode);
 // For the current account (PK_ID of the data module's qHousehold) and the
 // computer's clock.
 QString GetDocManFileName(const QString &folder, const QString &extension);

@@ -394,16 +394,8 @@ QDialog *AccountTasksTab::taskEventsDialog()
 
 void AccountTasksTab::spellCheckDescription()
 {
-    Dataset &grid = *m_dm.qPendGrid;
     try {
-        if (grid.state() != Dataset::State::Browse)
-            grid.post();
-        QString text = grid.field(QStringLiteral("DESCRIPTION")).asString();
-        if (!SpellCheckText(this, text))
-            return;
-        grid.edit();
-        grid.field(QStringLiteral("DESCRIPTION")).setAsString(text);
-        grid.post();
+        SpellCheckField(this, *m_dm.qPendGrid, QStringLiteral("DESCRIPTION"));
     } catch (const std::exception &e) {
         ZQXTaskDlg(QString::fromUtf8(e.what()), mtError, tcbOk, QString(),
                    QStringLiteral("Please report this error message to ZQX."));

@@ -5,6 +5,7 @@
 
 #include "core/app/SessionState.h"
 #include "core/app/SpellChecker.h"
+#include "core/data/Dataset.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -71,6 +72,18 @@ bool SpellCheckText(QWidget *parent, QString &text)
         return false;
     text = memo->toPlainText();
     return true;
+}
+
+void SpellCheckField(QWidget *parent, Dataset &dataset, const QString &field)
+{
+    if (dataset.state() != Dataset::State::Browse)
+        dataset.post();
+    QString text = dataset.field(field).asString();
+    if (!SpellCheckText(parent, text))
+        return;
+    dataset.edit();
+    dataset.field(field).setAsString(text);
+    dataset.post();
 }
 
 } // namespace zqx::accounts

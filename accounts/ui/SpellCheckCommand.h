@@ -5,6 +5,7 @@ class QString;
 class QWidget;
 
 namespace zqx {
+class Dataset;
 class LiveSpelling;
 }
 
@@ -19,5 +20,10 @@ void SpellCheckMemo(LiveSpelling *spelling, QPlainTextEdit *memo);
 // A grid cell's "Spell Check": the text in a small editor with live spelling
 // on, where the user corrects it. True, with the corrected text, on OK.
 bool SpellCheckText(QWidget *parent, QString &text);
+
+// The same for a field of a dataset's current row: a pending edit is posted
+// first, and the corrected text is posted on OK. Errors of the dataset are
+// thrown to the caller.
+void SpellCheckField(QWidget *parent, Dataset &dataset, const QString &field);
 
 } // namespace zqx::accounts

@@ -1,5 +1,6 @@
 #include "accounting/ui/AccountingWindows.h"
 
+#include "accounting/ui/PayPeriodDialog.h"
 #include "accounting/ui/RenewalsDialog.h"
 #include "core/data/DataModule.h"
 #include "core/app/TraceLog.h"
@@ -24,6 +25,16 @@ ServiceResult AccountingWindows::showRenewals(bool &stopProgram)
     if (stopProgram)
         QCoreApplication::exit(0);
     return stopProgram ? ServiceResult::Cancelled : ServiceResult::Done;
+}
+
+ServiceResult AccountingWindows::showPayPeriodWizard()
+{
+    if (!DM)
+        return ServiceResult::NotAvailable;
+    PayPeriodDialog dialog(DM->IBCConnection1, QDate::currentDate());
+    CenterFormOnMainForm(&dialog);
+    dialog.exec();
+    return ServiceResult::Done;
 }
 
 } // namespace zqx

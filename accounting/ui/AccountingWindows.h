@@ -9,6 +9,7 @@ class AccountingWindows : public AccountingServices
 {
 public:
     ServiceResult showRenewals(bool &stopProgram) override;
+    ServiceResult showPayPeriodWizard() override;
 };
 
 } // namespace zqx

@@ -1,5 +1,6 @@
 #include "ProgramStartup.h"
 
+#include "accounting/ui/AccountingWindows.h"
 #include "backup/BackupServices.h"
 
 #include "core/app/ErrorReport.h"
@@ -29,6 +30,9 @@ int main(int argc, char **argv)
     // The backup and restore commands start the companion programs.
     zqx::BackupPrograms backupPrograms;
     zqx::setBackupServices(&backupPrograms);
+    // The daily maintenance and the other accounting windows.
+    zqx::AccountingWindows accountingWindows;
+    zqx::setAccountingServices(&accountingWindows);
 
     zqx::InitTrace(QStringLiteral("ZQX3.EXE"), [](const QString &caption, const QString &text) {
         QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok);
@@ -63,6 +67,7 @@ int main(int argc, char **argv)
     zqx::setInsuranceFormsServices(nullptr);
     zqx::setDocumentManagerServices(nullptr);
     zqx::setBackupServices(nullptr);
+    zqx::setAccountingServices(nullptr);
     zqx::setMessageService(nullptr);
     return code;
 }

@@ -51,6 +51,12 @@ ProgramStartup::ProgramStartup(const QStringList &arguments)
 ProgramStartup::~ProgramStartup()
 {
     finish();
+    // A start that ended before the data module was freed still leaves no
+    // dangling registration behind.
+    if (m_policyServices) {
+        setPolicyServices(nullptr);
+        m_policyServices.reset();
+    }
 }
 
 void ProgramStartup::setBusyCursor(bool busy)

@@ -1,5 +1,6 @@
-// The dataset's field access (values, texts, field changes) and its links:
-// details following their master, observers, the events' dispatch.
+// The dataset's field access (values, texts, field changes, finding a row by
+// field values) and its links: the master, details following it, observers,
+// the events' dispatch.
 #include "Dataset.h"
 
 #include "core/data/DatasetError.h"
@@ -292,6 +293,82 @@ void Dataset::enableControls()
     notify([this](DatasetObserver &o) { o.datasetAboutToReset(*this); });
     notify([this](DatasetObserver &o) { o.datasetReset(*this); });
     detailsFollow(true);
+}
+
+void Dataset::setMaster(Dataset *master, const QString &masterField, const QString &param, const QString &linkField)
+{
+    if (m_master)
+        m_master->m_details.removeAll(this);
+    for (Dataset *m = master; m; m = m->m_master)
+        if (m == this)
+            throw DatasetError(QStringLiteral("%1 cannot be a detail of itself.").arg(label()));
+    m_master = master;
+    m_link = Link{masterField.toUpper(), param.toUpper(), linkField.toUpper()};
+    if (master) {
+        master->m_details.append(this);
+        if (master->m_openWhileUsed)
+            setOpenWhileUsed(true);
+    }
+}
+
+bool Dataset::matches(int row, const QList<int> &fields, const QVariantList &values, LocateOptions options) const
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        const DatasetField &f = *m_fields[size_t(fields[i])];
+        const QVariant stored = PackedRow::valueAt(m_rows[size_t(row)], fields[i]);
+        const QVariant wanted = values.value(i);
+        if (wanted.isNull() || !stored.isValid()) {
+            if (wanted.isNull() != !stored.isValid())
+                return false;
+            continue;
+        }
+        if (f.kind() == DatasetField::Kind::String || f.kind() == DatasetField::Kind::Memo) {
+            const Qt::CaseSensitivity cs = options & CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const QString s = stored.toString();
+            const QString w = wanted.toString();
+            if (options & PartialKey ? !s.startsWith(w, cs) : s.compare(w, cs) != 0)
+                return false;
+            continue;
+        }
+        QVariant converted;
+        try {
+            converted = DatasetField::toStored(f.kind(), f.scale(), wanted);
+        } catch (const DatasetError &) {
+            return false;
+        }
+        if (!sameValue(stored, converted))
+            return false;
+    }
+    return true;
+}
+
+bool Dataset::locate(const QString &fields, const QVariant &values, LocateOptions options)
+{
+    checkActive();
+    checkBrowseMode();
+    QList<int> indexes;
+    for (const QString &name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        indexes << field(name.trimmed()).index();
+    const QVariantList wanted = indexes.size() > 1 ? values.toList() : QVariantList{values};
+    fire(events.beforeScroll);
+    for (int r = 0;; ++r) {
+        if (r >= fetchedRowCount()) {
+            if (m_allFetched)
+                return false;
+            fetchRows(m_fetchBatch);
+            if (r >= fetchedRowCount())
+                return false;
+        }
+        if (matches(r, indexes, wanted, options)) {
+            const int old = m_current;
+            m_current = r;
+            m_bof = m_eof = false;
+            if (old != r)
+                rowChangedHere(false);
+            fire(events.afterScroll);
+            return true;
+        }
+    }
 }
 
 } // namespace zqx

@@ -105,6 +105,11 @@ QWidget *FormEditorWindow::buildTextField(const FormItem &item, QWidget *canvas)
         font.setFamily(item.fontName);
         edit->setFont(font);
     }
+    if (item.textColor) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Text, toQColor(*item.textColor));
+        edit->setPalette(palette);
+    }
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
         // Longer texts could not be kept: the field stops at the stored size.
         if (edit->document()->characterCount() - 1 > MaxFieldLength) {

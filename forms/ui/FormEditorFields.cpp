@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -66,6 +67,11 @@ protected:
             return;
         }
         QPlainTextEdit::keyPressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QPlainTextEdit::mouseDoubleClickEvent(event);
+        m_editor->LenderDblClick(this);
     }
     void contextMenuEvent(QContextMenuEvent *event) override
     {

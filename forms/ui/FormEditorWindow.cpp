@@ -390,6 +390,8 @@ void FormEditorWindow::showEvent(QShowEvent *event)
             // Fills are the form's opening values, not the user's changes.
             for (const FieldFill &fill : CertificateFills(*m_dm, m_formNumber))
                 UpdateFieldByName(fill.name, fill.value);
+            if (!m_dm->SavedFormsTabActive)
+                ApplyInsurerLetters();
             SetFormModified(false);
         }
     }

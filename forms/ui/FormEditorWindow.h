@@ -1,4 +1,5 @@
 #pragma once
+#include "forms/EditorFills.h"
 #include "forms/XfdlForm.h"
 
 #include <QDialog>
@@ -120,6 +121,14 @@ public:
     // audit row.
     void afterPrintedPreview();
 
+    // Fills: the insured picker of commercial and work-compensation
+    // policies, the insured's name and address, the insurer table from its
+    // letters, and the double click on a field.
+    void SelectInsured();
+    void UpdateInsdNameAddr();
+    void ApplyInsurerLetters();
+    void LenderDblClick(QWidget *field);
+
     QTabWidget *pgcDoc = nullptr;
     QStatusBar *StatusBar = nullptr;
     QList<QLabel *> panels; // the status bar's five panels
@@ -138,6 +147,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void applyFills(const QList<FieldFill> &fills);
+    bool hasField(const QString &name) const;
+    QString fieldText(const QString &name) const;
+    void fillProducerContact();
+    void fillProducerEmail();
+    void fillHolder(const HolderTargets &targets, const QString &suffix);
+    void fillOtherLine(OtherLine line);
+    void fillInsuredContact(const QString &suffix);
     void paintPages(QPainter &painter, QPagedPaintDevice &device);
     void shiftGenderFields(int dx);
     QWidget *buildPage(const FormPage &page);

@@ -71,7 +71,9 @@ void FormEditorWindow::SelectInsured()
                                                            r.state, r.zip});
         item->setData(0, Qt::UserRole, i);
     }
-    dialog.lblLegend->setText(InsuredLegend(rows));
+    QString legend = InsuredLegend(rows);
+    legend.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    dialog.lblLegend->setText(legend);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QTreeWidgetItem *chosen = dialog.ListView->currentItem();

@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "RecordingMessageService.h"
 #include "ScopedMessageService.h"
 #include "TestDatabase.h"
@@ -8,6 +9,7 @@
 #include "forms/FormOutput.h"
 #include "forms/FormsDataModule.h"
 #include "forms/ui/FormEditorWindow.h"
+#include "forms/ui/PickDialogs.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace zqx;
@@ -92,7 +96,10 @@ FormEditorWindow::OpenRequest request(const QString &path, const QString &number
 }
 
 const QStringList kRows = {
-    "INSERT INTO HOUSEHOLD (PK_ID, STATUS, FIRSTNAME, LASTNAME, ENTITYNAME) VALUES (1, 'A', 'Ann', 'Baker', '')",
+    "INSERT INTO HOUSEHOLD (PK_ID, STATUS, FIRSTNAME, LASTNAME, ENTITYNAME, ADDRESS1, CITY, STATE, ZIP) VALUES (1, "
+    "'A', 'Ann', 'Baker', 'Alpha Foods', '4 Elm St', 'Urbana', 'IL', '61801')",
+    "INSERT INTO DETC (PK_ID, FK_ID, STATUS, POLNUM, DBA, ADDRESS1) VALUES (301, 1, 'A', 'COM-301', 'Corner Deli', "
+    "'7 Market St')",
     "INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS) VALUES ('ABC', 'Al Producer', 'A')",
     "INSERT INTO CARRIERS (PK_ID, CARRIER, NAIC_CODE) VALUES (1, 'Northern Mutual Insurance Company', '12345')",
     "INSERT INTO DETA (PK_ID, FK_ID, STATUS, POLNUM, CARRIER, EFFECTIVE, RENEWAL) VALUES (101, 1, 'A', 'AUTO-101', "
@@ -349,6 +356,68 @@ private Q_SLOTS:
         QVERIFY(window);
         QCOMPARE(textOf(*window, QStringLiteral("ProFullNmA")), QString());
         QCOMPARE(textOf(*window, QStringLiteral("VehManNmA")), QString());
+    }
+
+    // On a commercial policy the insured is picked: the last row (the entity
+    // with its DBA) is preselected, and its name and the account's address
+    // go on the form in the form's layout.
+    void selectInsuredOnDoubleClick()
+    {
+        test::ScopedUserDataDir data;
+        test::ScopedMessageService scoped(&m_messages);
+        Launched f;
+        f.dm.PolicyTable = QStringLiteral("DETC");
+        f.dm.PolicyKey = QStringLiteral("301");
+        QTemporaryDir folder;
+        const QString form = writeForm(folder.path(), QStringLiteral("125"), 1,
+                                       fieldXml(QStringLiteral("NmdInsdFullNmA"), 40, 40, 300)
+                                           + fieldXml(QStringLiteral("NmdInsdMailAddrLn2A"), 40, 70, 300));
+        FormEditorWindow::OpenRequest r = request(form, QStringLiteral("125"));
+        r.dataModule = &f.dm;
+        auto window = FormEditorWindow::create(r);
+        QVERIFY(window);
+        int rows = 0;
+        QString legend;
+        test::ModalDriver driver([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ListViewSelectDialog *>(modal);
+            if (!dialog)
+                return;
+            rows = dialog->ListView->topLevelItemCount();
+            legend = dialog->lblLegend->text();
+            const QString shot = qEnvironmentVariable("ZQX_SCREENSHOT_DIR");
+            if (!shot.isEmpty())
+                dialog->grab().save(shot + QStringLiteral("/select-insured.png"));
+            dialog->accept();
+        });
+        window->LenderDblClick(window->fieldByName(QStringLiteral("NmdInsdFullNmA")));
+        QVERIFY(driver.acted());
+        QCOMPARE(rows, 4);
+        QVERIFY(legend.endsWith(QStringLiteral("  4.  Entity Name + DBA Name")));
+        QCOMPARE(textOf(*window, QStringLiteral("NmdInsdFullNmA")), QStringLiteral("Alpha Foods, dba Corner Deli"));
+        QCOMPARE(textOf(*window, QStringLiteral("NmdInsdMailAddrLn2A")), QStringLiteral("Urbana, IL  61801"));
+        QVERIFY(window->FormModified);
+        window->FormModified = false;
+    }
+
+    void doubleClickOnSurplusPolicy()
+    {
+        test::ScopedUserDataDir data;
+        test::ScopedMessageService scoped(&m_messages);
+        Launched f;
+        f.dm.PolicyTable = QStringLiteral("DETS");
+        QTemporaryDir folder;
+        const QString form = writeForm(folder.path(), QStringLiteral("25"), 1, fieldXml(QStringLiteral("FrmCmplDtA"), 40, 40, 100));
+        FormEditorWindow::OpenRequest r = request(form, QStringLiteral("25"));
+        r.dataModule = &f.dm;
+        auto window = FormEditorWindow::create(r);
+        QVERIFY(window);
+        window->UpdateFieldByName(QStringLiteral("FrmCmplDtA"), QString());
+        window->LenderDblClick(window->fieldByName(QStringLiteral("FrmCmplDtA")));
+        QCOMPARE(m_messages.requests().size(), 1);
+        QCOMPARE(m_messages.requests().at(0).text, QStringLiteral("Double click not valid for Surplus policies."));
+        QCOMPARE(m_messages.requests().at(0).caption, QStringLiteral("FYI"));
+        QCOMPARE(textOf(*window, QStringLiteral("FrmCmplDtA")), QString());
+        window->FormModified = false;
     }
 
     void pageTexts_data()

@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 #include "TestRegistry.h"
+#include "core/app/MessageService.h"
 #include "core/app/Registry.h"
 #include "core/app/Utils.h"
 #include "forms/FormOutput.h"
@@ -397,6 +398,51 @@ private Q_SLOTS:
         QCOMPARE(textOf(*window, QStringLiteral("NmdInsdMailAddrLn2A")), QStringLiteral("Urbana, IL  61801"));
         QVERIFY(window->FormModified);
         window->FormModified = false;
+    }
+
+    // A printed preview asks whether to log it and writes the audit row; a
+    // preview closed without printing logs nothing.
+    void previewLogsThePrint_data()
+    {
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("logRows");
+        QTest::addColumn<int>("auditRows");
+        QTest::newRow("printed, logged") << true << int(mrYes) << 1 << 1;
+        QTest::newRow("printed, not logged") << true << int(mrNo) << 0 << 1;
+        QTest::newRow("closed") << false << int(mrYes) << 0 << 0;
+    }
+    void previewLogsThePrint()
+    {
+        QFETCH(bool, printed);
+        QFETCH(int, answer);
+        test::ScopedUserDataDir data;
+        test::ScopedMessageService scoped(&m_messages);
+        m_messages.setDefaultAnswer(answer);
+        Launched f;
+        QTemporaryDir folder;
+        const QString form = writeForm(folder.path(), QStringLiteral("90"), 2, fieldXml(QStringLiteral("DrvGenderCdA"), 40, 40, 60));
+        FormEditorWindow::OpenRequest r = request(form, QStringLiteral("90"));
+        r.dataModule = &f.dm;
+        auto window = FormEditorWindow::create(r);
+        QVERIFY(window);
+        const QRect before = window->fieldByName(QStringLiteral("DrvGenderCdA"))->geometry();
+        test::ModalDriver driver([&](QWidget *modal) {
+            if (printed)
+                qobject_cast<QDialog *>(modal)->accept();
+            else
+                qobject_cast<QDialog *>(modal)->reject();
+        });
+        window->btnPrint->click();
+        QVERIFY(driver.acted());
+        QCOMPARE(window->PrintingDone, printed);
+        QCOMPARE(window->fieldByName(QStringLiteral("DrvGenderCdA"))->geometry(), before);
+        QTEST(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM ACTIVITYLOG")).toInt(), "logRows");
+        QTEST(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM DATABASE_EVENT_HISTORY")).toInt(), "auditRows");
+        if (printed && answer == mrYes)
+            QCOMPARE(f.db.scalar(QStringLiteral("SELECT NOTES FROM ACTIVITYLOG")).toString(),
+                     QStringLiteral("Prepared Auto Sample (ACORD form 90) for Alpha Foods."));
+        QCOMPARE(m_messages.requests().size(), printed ? 1 : 0);
     }
 
     void doubleClickOnSurplusPolicy()

@@ -302,6 +302,26 @@ private Q_SLOTS:
         QCOMPARE(f.dm.InsuredZip, QStringLiteral("627011234"));
     }
 
+    // A name no rule knows keeps what the field held; so does a known name
+    // in another letter case.
+    void unknownNamesKeepTheirValue_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("unknown") << "NoSuchFieldA";
+        QTest::newRow("other case") << "promailaddrln1a";
+    }
+    void unknownNamesKeepTheirValue()
+    {
+        QFETCH(QString, name);
+        Fixture f;
+        f.launch(QStringLiteral("DETA"), QStringLiteral("101"), QStringLiteral("1011"));
+        FormPrefill prefill(f.dm, QStringLiteral("90"));
+        FormItem item = field(name);
+        item.text = QStringLiteral("typed");
+        prefill.PrefillField(item);
+        QCOMPARE(item.text, QStringLiteral("typed"));
+    }
+
     void savedFormsAreNotPrefilled()
     {
         Fixture f;

@@ -1,3 +1,4 @@
+#include "ArgEcho.h"
 #include "ModalDriver.h"
 #include "RecordingMessageService.h"
 #include "ScopedMessageService.h"
@@ -443,6 +444,39 @@ private Q_SLOTS:
             QCOMPARE(f.db.scalar(QStringLiteral("SELECT NOTES FROM ACTIVITYLOG")).toString(),
                      QStringLiteral("Prepared Auto Sample (ACORD form 90) for Alpha Foods."));
         QCOMPARE(m_messages.requests().size(), printed ? 1 : 0);
+    }
+
+    // The e-mail through the companion mailer: the exported PDF, the body in
+    // "Body.Txt" and four separate arguments.
+    void mailsThroughTheCompanionMailer()
+    {
+        test::ScopedUserDataDir data;
+        test::ScopedMessageService scoped(&m_messages);
+        Launched f;
+        f.dm.UseCompanionMailer = true;
+        QVERIFY(QFile::link(test::ArgEcho::program(), f.programDir.filePath(QStringLiteral("ZQX_eMail"))));
+        test::ArgEcho echo(f.programDir.filePath(QStringLiteral("record.json")));
+        QTemporaryDir folder;
+        const QString form = writeForm(folder.path(), QStringLiteral("90"), 1, fieldXml(QStringLiteral("PolPolNumIdA"), 40, 40, 200));
+        FormEditorWindow::OpenRequest r = request(form, QStringLiteral("90"));
+        r.dataModule = &f.dm;
+        auto window = FormEditorWindow::create(r);
+        QVERIFY(window);
+        QString offeredFolder;
+        const QString pdf = folder.filePath(QStringLiteral("AcordForm_90.PDF"));
+        window->chooseExportPath = [&](const QString &folderOffered, const QString &) {
+            offeredFolder = folderOffered;
+            return pdf;
+        };
+        window->ProduceOutput(FormEditorWindow::OutputMail);
+        QCOMPARE(echo.waitForArgs(), (QStringList{"1", " ", "ACORD Forms", pdf}));
+        QCOMPARE(offeredFolder, f.dm.ProgramDir + QStringLiteral("ABC_Forms/"));
+        QFile body(f.dm.ProgramDir + QStringLiteral("Body.Txt"));
+        QVERIFY(body.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(body.readAll()), formMailBody());
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(m_messages.requests().isEmpty());
+        window->FormModified = false;
     }
 
     void doubleClickOnSurplusPolicy()

@@ -14,6 +14,7 @@
 #include "forms/ui/PickDialogs.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -477,6 +480,42 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(pdf).size() > 0);
         QVERIFY(m_messages.requests().isEmpty());
         window->FormModified = false;
+    }
+
+    // "Scale" keeps the chosen size step and the fine adjustment: the step
+    // and the rounded adjustment are stored for the next run.
+    void scaleChoice()
+    {
+        test::ScopedUserDataDir data;
+        test::ScopedMessageService scoped(&m_messages);
+        QTemporaryDir folder;
+        const QString form = writeForm(folder.path(), QStringLiteral("90"), 1, fieldXml(QStringLiteral("PolPolNumIdA"), 40, 40, 200));
+        auto window = FormEditorWindow::create(request(form, QStringLiteral("90")));
+        QVERIFY(window);
+        test::ModalDriver driver([](QWidget *modal) {
+            auto *dialog = qobject_cast<FontScaleSelectorDialog *>(modal);
+            if (!dialog)
+                return;
+            dialog->rgFontSelector->findChildren<QRadioButton *>().at(2)->click();
+            dialog->tbFine->setValue(25);
+            dialog->accept();
+        });
+        window->btnScale->click();
+        QVERIFY(driver.acted());
+        QCOMPARE(window->EmfScaleFactor, 1.5);
+        QCOMPARE(window->EmfMicroScaleFactor, 0.25);
+        QVariant step;
+        GetRegistryData(rrUser, "Run-Time Options", "EMF Scale Factor", step);
+        QCOMPARE(step.toInt(), 2);
+        QVariant fine;
+        GetRegistryData(rrUser, "Run-Time Options", "EMF Micro Scale Factor", fine);
+        QCOMPARE(fine.toInt(), 0);
+        // The exported pages stay on letter paper.
+        const QString pdf = folder.filePath(QStringLiteral("scaled.pdf"));
+        QVERIFY(window->ExportPdf(pdf));
+        QPdfDocument document;
+        QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
+        QCOMPARE(document.pagePointSize(0).toSize(), QSize(612, 792));
     }
 
     void doubleClickOnSurplusPolicy()

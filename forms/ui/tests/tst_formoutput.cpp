@@ -105,6 +105,8 @@ const QStringList kRows = {
     "'A', 'Ann', 'Baker', 'Alpha Foods', '4 Elm St', 'Urbana', 'IL', '61801')",
     "INSERT INTO DETC (PK_ID, FK_ID, STATUS, POLNUM, DBA, ADDRESS1) VALUES (301, 1, 'A', 'COM-301', 'Corner Deli', "
     "'7 Market St')",
+    "INSERT INTO DETC (PK_ID, FK_ID, STATUS, POLNUM, CARRIER, CAUTO_BI, CAUTO_HIRED) VALUES (302, 1, 'A', 'COM-302', "
+    "'Northern Mutual Insurance Company', '250/500', 'Y')",
     "INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS) VALUES ('ABC', 'Al Producer', 'A')",
     "INSERT INTO CARRIERS (PK_ID, CARRIER, NAIC_CODE) VALUES (1, 'Northern Mutual Insurance Company', '12345')",
     "INSERT INTO DETA (PK_ID, FK_ID, STATUS, POLNUM, CARRIER, EFFECTIVE, RENEWAL) VALUES (101, 1, 'A', 'AUTO-101', "
@@ -516,6 +518,54 @@ private Q_SLOTS:
         QPdfDocument document;
         QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
         QCOMPARE(document.pagePointSize(0).toSize(), QSize(612, 792));
+    }
+
+    // The commercial auto policy of a certificate: with one active policy
+    // it is filled at once, with several the ticked one is.
+    void commercialAutoDoubleClick_data()
+    {
+        QTest::addColumn<bool>("onlyOne");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("perAccident");
+        QTest::newRow("one policy") << true << "COM-301" << "";
+        QTest::newRow("picked of two") << false << "COM-302" << "500,000";
+    }
+    void commercialAutoDoubleClick()
+    {
+        QFETCH(bool, onlyOne);
+        test::ScopedUserDataDir data;
+        test::ScopedMessageService scoped(&m_messages);
+        Launched f;
+        f.dm.PolicyTable = QStringLiteral("DETC");
+        f.dm.PolicyKey = QStringLiteral("301");
+        if (onlyOne)
+            QVERIFY(f.db.exec(QStringLiteral("UPDATE DETC SET STATUS = 'I' WHERE PK_ID = 302")));
+        QTemporaryDir folder;
+        const QString form = writeForm(folder.path(), QStringLiteral("25"), 1,
+                                       fieldXml(QStringLiteral("PolAutLibPolNumIdA"), 40, 40, 200)
+                                           + fieldXml(QStringLiteral("VehBodilyInjPerAccLimAmtA"), 40, 70, 200)
+                                           + checkXml(QStringLiteral("VehHiredAutosIndA"), 40, 100));
+        FormEditorWindow::OpenRequest r = request(form, QStringLiteral("25"));
+        r.dataModule = &f.dm;
+        auto window = FormEditorWindow::create(r);
+        QVERIFY(window);
+        int offered = 0;
+        test::ModalDriver driver([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ListViewSelectDialog *>(modal);
+            if (!dialog)
+                return;
+            offered = dialog->ListView->topLevelItemCount();
+            dialog->ListView->topLevelItem(1)->setCheckState(0, Qt::Checked);
+            dialog->accept();
+        });
+        window->LenderDblClick(window->fieldByName(QStringLiteral("PolAutLibPolNumIdA")));
+        QCOMPARE(driver.acted(), !onlyOne);
+        QCOMPARE(offered, onlyOne ? 0 : 2);
+        QTEST(textOf(*window, QStringLiteral("PolAutLibPolNumIdA")), "number");
+        QTEST(textOf(*window, QStringLiteral("VehBodilyInjPerAccLimAmtA")), "perAccident");
+        QCOMPARE(textOf(*window, QStringLiteral("VehHiredAutosIndA")), QLatin1String(onlyOne ? "N" : "Y"));
+        QVERIFY(m_messages.requests().isEmpty());
+        window->FormModified = false;
     }
 
     void doubleClickOnSurplusPolicy()

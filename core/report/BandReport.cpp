@@ -1,13 +1,34 @@
 #include "core/report/BandReport.h"
 
 #include "core/data/Dataset.h"
+#include "core/data/DatasetField.h"
 
 #include <QAbstractItemModel>
 #include <QLocale>
 
+#include <optional>
+
 namespace zqx::report {
 
 // ---- rows
+
+namespace {
+
+// A dataset keeps a numeric column as a whole number of its smallest unit;
+// the report reads it as the exact decimal text ("523.17").
+QString scaledText(qint64 stored, int scale)
+{
+    if (scale <= 0)
+        return QString::number(stored);
+    qint64 unit = 1;
+    for (int i = 0; i < scale; ++i)
+        unit *= 10;
+    const quint64 magnitude = stored < 0 ? quint64(-(stored + 1)) + 1 : quint64(stored);
+    return (stored < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / quint64(unit))
+           + QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % quint64(unit), scale, 10, QLatin1Char('0'));
+}
+
+} // namespace
 
 ReportRows ReportRows::fromDataset(Dataset &dataset)
 {
@@ -21,8 +42,14 @@ ReportRows ReportRows::fromDataset(Dataset &dataset)
     for (int r = 0; r < dataset.fetchedRowCount(); ++r) {
         QVariantList values;
         values.reserve(fields);
-        for (int f = 0; f < fields; ++f)
-            values.append(dataset.valueAt(r, f));
+        for (int f = 0; f < fields; ++f) {
+            const QVariant stored = dataset.valueAt(r, f);
+            const DatasetField &field = dataset.field(f);
+            if (field.kind() == DatasetField::Kind::Numeric && stored.isValid() && !stored.isNull())
+                values.append(scaledText(stored.toLongLong(), field.scale()));
+            else
+                values.append(stored);
+        }
         rows.append(values);
     }
     return rows;
@@ -179,6 +206,7 @@ public:
 
     void newPage()
     {
+        finishPage();
         m_page = &m_document.addPage();
         ++m_pageNumber;
         m_y = 0;
@@ -186,11 +214,9 @@ public:
         if (m_report.pageFooter.isSet()) {
             BandContext context;
             context.pageNumber = m_pageNumber;
-            BandCanvas canvas(m_size.width(), m_report.pageFooter.height);
-            m_report.pageFooter.draw(canvas, context);
-            const qreal height = canvas.height();
-            m_bottom = m_size.height() - height;
-            put(canvas, m_bottom);
+            m_footer = BandCanvas(m_size.width(), m_report.pageFooter.height);
+            m_report.pageFooter.draw(*m_footer, context);
+            m_bottom = m_size.height() - m_footer->height();
         }
         if (m_report.pageHeader.isSet()) {
             BandContext context;
@@ -236,6 +262,14 @@ public:
         }
     }
 
+    // The footer goes on last, so the page reads from top to bottom.
+    void finishPage()
+    {
+        if (m_page && m_footer)
+            put(*m_footer, m_bottom);
+        m_footer.reset();
+    }
+
     int pageNumber() const { return m_pageNumber; }
     bool started() const { return m_page != nullptr; }
 
@@ -248,6 +282,7 @@ private:
     qreal m_y = 0;
     qreal m_bottom = 0;
     qreal m_pageStart = 0;
+    std::optional<BandCanvas> m_footer;
 };
 
 QString groupKey(const Group &group, const ReportRows &rows, int row)
@@ -359,6 +394,7 @@ ReportDocument BandReport::build(const ReportRows &rows) const
             layout.newPage();
         layout.place(summary, whole);
     }
+    layout.finishPage();
     return document;
 }
 

@@ -1,5 +1,7 @@
 #include "PdfText.h"
+#include "TestDatabase.h"
 #include "TestRegistry.h"
+#include "core/data/Dataset.h"
 #include "core/report/BandReport.h"
 #include "core/report/ReportRenderer.h"
 
@@ -230,6 +232,33 @@ private Q_SLOTS:
         const QList<PageItem> &items = document.page(0).items();
         QCOMPARE(items.size(), 2);
         QCOMPARE(items.at(1).rect.top(), 8.0);
+    }
+
+    void datasetRowsKeepExactAmounts()
+    {
+        zqx::test::TestDatabase db({QStringLiteral("CREATE TABLE T (PK_ID INTEGER NOT NULL PRIMARY KEY, "
+                                                   "AMOUNT NUMERIC(18,2), NAME VARCHAR(20), SINCE DATE)")});
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO T VALUES (1, 523.17, 'a', '2026-03-04')")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO T VALUES (2, -0.05, 'b', NULL)")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO T VALUES (3, NULL, 'c', NULL)")));
+        zqx::Dataset ds(db.connectionName());
+        ds.setSql(QStringLiteral("SELECT * FROM T ORDER BY PK_ID"));
+        ds.setFetchBatchSize(1);
+        ds.open();
+        ds.next();
+        const ReportRows rows = ReportRows::fromDataset(ds);
+        QCOMPARE(ds.recNo(), 2);
+        QCOMPARE(rows.count(), 3);
+        QCOMPARE(rows.text(0, QStringLiteral("amount")), QStringLiteral("523.17"));
+        QCOMPARE(rows.text(1, QStringLiteral("AMOUNT")), QStringLiteral("-0.05"));
+        QCOMPARE(rows.text(2, QStringLiteral("AMOUNT")), QString());
+        QCOMPARE(rows.text(0, QStringLiteral("SINCE")), QStringLiteral("3/4/2026"));
+        BandContext all;
+        all.rows = &rows;
+        all.first = 0;
+        all.last = 2;
+        QCOMPARE(zqx::report::formatDollars(all.sum(QStringLiteral("AMOUNT"))), QStringLiteral("$523.12"));
     }
 
     void formatDollars_data()

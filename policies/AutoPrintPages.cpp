@@ -265,9 +265,9 @@ ReportDocument arizonaCardDocument(const CardData &data, const QString &carrierL
         left += field(page, 3, left, 42, half - 45, QStringLiteral("EFFECTIVE DATE"), dateText(data.policy.effective));
         left += field(page, 3, left, 42, half - 45, QStringLiteral("EXPIRATION DATE"), dateText(data.policy.expiration));
         qreal right = row;
-        right += field(page, half, right, 50, half - 52, QStringLiteral("YEAR"), data.vehicle.year.trimmed());
-        right += field(page, half, right, 50, half - 52, QStringLiteral("MAKE"), data.vehicle.make);
-        right += field(page, half, right, 50, half - 52, QStringLiteral("VEHICLE IDENTIFICATION NO"),
+        right += field(page, half, right, 62, half - 64, QStringLiteral("YEAR"), data.vehicle.year.trimmed());
+        right += field(page, half, right, 62, half - 64, QStringLiteral("MAKE"), data.vehicle.make);
+        right += field(page, half, right, 62, half - 64, QStringLiteral("VEHICLE IDENTIFICATION NO"),
                        data.vehicle.vin.trimmed());
         right += lines(page, half, right + 2, half - 2,
                        {data.agency.FullName, data.agency.Agency, QStringLiteral("Phone: \t") + data.agency.Phone,

@@ -2,6 +2,7 @@
 #include "core/report/ReportOutput.h"
 #include "core/report/ReportRenderer.h"
 
+#include <QFile>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QTemporaryDir>
@@ -25,6 +26,12 @@ public:
         entry.orientation = document.setup().orientation;
         if (!report::writePdf(document, path))
             return false;
+        // Kept for a look when asked for.
+        const QString keep = qEnvironmentVariable("ZQX_SCREENSHOT_DIR");
+        static int kept = 0;
+        if (!keep.isEmpty())
+            QFile::copy(path, keep + QLatin1Char('/') + document.setup().documentName + QStringLiteral("-")
+                                  + QString::number(++kept) + QStringLiteral(".pdf"));
         QPdfDocument pdf;
         if (pdf.load(path) != QPdfDocument::Error::None)
             return false;

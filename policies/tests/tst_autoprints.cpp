@@ -232,6 +232,39 @@ private Q_SLOTS:
         QCOMPARE(f.dm->qVeh->field(QStringLiteral("PK_ID")).asInteger(), 13);
     }
 
+    void texasCardDrivers_data()
+    {
+        QTest::addColumn<QStringList>("drivers");   // first, last, others per vehicle, three by three
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one vehicle keeps the empty line")
+            << QStringList{"Alice", "Harper", ""} << false << QStringList{"", "Alice Harper"};
+        QTest::newRow("picked drops empty and one-letter names")
+            << QStringList{"Alice", "Harper", "B", " ", "", "Zed Harper"} << true
+            << QStringList{"Alice Harper", "Zed Harper"};
+        QTest::newRow("picked, sorted, each once")
+            << QStringList{"Zoe", "Harper", "Alice Harper", "Alice", "Harper", ""} << true
+            << QStringList{"Alice Harper", "Zoe Harper"};
+    }
+    void texasCardDrivers()
+    {
+        QFETCH(QStringList, drivers);
+        QFETCH(bool, picked);
+        QFETCH(QStringList, expected);
+        QList<VehicleInfo> vehicles;
+        for (int i = 0; i + 2 < drivers.size(); i += 3) {
+            VehicleInfo v;
+            v.year = QStringLiteral("2020");
+            v.firstName = drivers.at(i);
+            v.lastName = drivers.at(i + 1);
+            v.additionalDrivers = drivers.at(i + 2);
+            vehicles << v;
+        }
+        const TexasCard card = texasCard(vehicles, picked);
+        QCOMPARE(card.drivers, expected);
+        QCOMPARE(card.vehicleBlock.size(), 5);
+    }
+
     void texasCardWithoutVehicleTellsTheUser()
     {
         AutoPrintFixture f({});

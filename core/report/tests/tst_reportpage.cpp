@@ -90,6 +90,36 @@ private Q_SLOTS:
         QCOMPARE(document.page(0).items().first().rotation, 90.0);
     }
 
+    void imagesAndFilledBoxesReachThePage()
+    {
+        QTemporaryDir dir;
+        ReportDocument document;
+        Page &page = document.addPage();
+        QImage red(20, 20, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        page.image(QRectF(10, 10, 40, 20), red, true); // kept square, centred: 20 by 20 at x 20
+        page.box(QRectF(10, 60, 40, 20), 0, QColor(Qt::blue));
+        page.checkBox(QPointF(10, 100), 10, true);
+        const QString path = dir.filePath(QStringLiteral("img.pdf"));
+        QVERIFY(writePdf(document, path));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
+        // 2 pixels a millimetre; the printable area starts 12.7 mm in.
+        const qreal k = 2.0;
+        const QSize size(qRound(215.9 * k), qRound(279.4 * k));
+        const QImage shot = pdf.render(0, size);
+        auto at = [&](qreal x, qreal y) { return shot.pixelColor(qRound((12.7 + x) * k), qRound((12.7 + y) * k)); };
+        QVERIFY(at(30, 20).red() > 240);
+        QVERIFY(at(30, 20).green() < 30);
+        auto blank = [](const QColor &c) { return c.alpha() == 0 || c == QColor(Qt::white); };
+        // Left of the kept-aspect image: nothing drawn.
+        QVERIFY(blank(at(14, 20)));
+        QVERIFY(at(30, 70).blue() > 200 && at(30, 70).red() < 30);
+        QVERIFY(blank(at(30, 90)));
+        // The tick of the checked box crosses its centre.
+        QVERIFY(!blank(at(15, 105)));
+    }
+
     void unwritableFileOrEmptyDocumentFails()
     {
         QTemporaryDir dir;

@@ -2,6 +2,7 @@
 
 #include "core/report/ReportRenderer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -22,7 +23,15 @@ QPrintPreviewDialog *ReportPreview::create(report::ReportDocument &document, con
     // are then drawn on what the user chose.
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [&document](QPrinter *target) { report::renderDocument(document, *target, false); });
-    if (auto *widget = dialog->findChild<QPrintPreviewWidget *>()) {
+    // Through the dialog's own zoom buttons, so they show the zoom chosen.
+    const QString zoom = request.zoomToPageWidth ? QStringLiteral("Fit width") : QStringLiteral("Fit page");
+    bool zoomed = false;
+    for (QAction *action : dialog->findChildren<QAction *>())
+        if (!zoomed && action->text() == zoom) {
+            action->trigger();
+            zoomed = true;
+        }
+    if (auto *widget = dialog->findChild<QPrintPreviewWidget *>(); widget && !zoomed) {
         if (request.zoomToPageWidth)
             widget->fitToWidth();
         else

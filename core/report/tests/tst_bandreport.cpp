@@ -98,6 +98,42 @@ private Q_SLOTS:
         QVERIFY(text.startsWith(QStringLiteral("Settlement Report")));
     }
 
+    void nestedGroupsCloseInnermostFirst()
+    {
+        ReportRows rows({QStringLiteral("PRODUCER"), QStringLiteral("LOB"), QStringLiteral("PREMIUM")});
+        rows.append({QStringLiteral("AB"), QStringLiteral("Auto"), QStringLiteral("100.00")});
+        rows.append({QStringLiteral("AB"), QStringLiteral("Auto"), QStringLiteral("50.25")});
+        rows.append({QStringLiteral("AB"), QStringLiteral("Fire"), QStringLiteral("10.00")});
+        rows.append({QStringLiteral("CD"), QStringLiteral("Auto"), QStringLiteral("1.00")});
+        BandReport report;
+        for (const QString &column : {QStringLiteral("PRODUCER"), QStringLiteral("LOB")}) {
+            Group group;
+            group.column = column;
+            group.header.draw = [column](BandCanvas &c, const BandContext &ctx) {
+                c.text(QRectF(0, 0, 100, 5), QStringLiteral("[") + ctx.text(column), Font);
+            };
+            group.footer.draw = [column](BandCanvas &c, const BandContext &ctx) {
+                c.text(QRectF(0, 0, 100, 5),
+                       ctx.text(column) + QStringLiteral(" ") + zqx::report::formatDollars(ctx.sum(QStringLiteral("PREMIUM")))
+                           + QStringLiteral("]"),
+                       Font);
+            };
+            report.groups.append(group);
+        }
+        report.detail.draw = [](BandCanvas &c, const BandContext &ctx) {
+            c.text(QRectF(0, 0, 100, 5), ctx.text(QStringLiteral("PREMIUM")), Font);
+        };
+        report.summary.draw = [](BandCanvas &c, const BandContext &ctx) {
+            c.text(QRectF(0, 0, 100, 5), QStringLiteral("Grand Total: ") + zqx::report::formatDollars(ctx.sum(QStringLiteral("PREMIUM"))),
+                   Font);
+        };
+        const ReportDocument document = report.build(rows);
+        QCOMPARE(document.page(0).texts(),
+                 (QStringList{"[AB", "[Auto", "100.00", "50.25", "Auto $150.25]", "[Fire", "10.00", "Fire $10.00]",
+                              "AB $160.25]", "[CD", "[Auto", "1.00", "Auto $1.00]", "CD $1.00]",
+                              "Grand Total: $161.25"}));
+    }
+
     void newPageGroupsStartAtTheTopOfTheirPage()
     {
         QTemporaryDir dir;

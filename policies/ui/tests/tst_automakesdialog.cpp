@@ -1,4 +1,7 @@
+#include "ModalDriver.h"
 #include "TestRegistry.h"
+#include "core/ui/ListLookupDialog.h"
+#include "policies/PolicyLine.h"
 #include "core/data/Dataset.h"
 #include "policies/tests/PolicyRulesFixture.h"
 #include "policies/ui/AutoMakesDialog.h"
@@ -93,6 +96,60 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM MODELS WHERE MAKE = 'Kia' AND MODEL = 'Rio'")), 1);
         QVERIFY(f.dm->qMakes->locate(QStringLiteral("MAKE"), QStringLiteral("Kia")));
         QVERIFY(f.messages.requests().isEmpty());
+    }
+
+    void applyingAPickedProfile_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("second profile, OK") << "btnOK" << true;
+        QTest::newRow("cancelled") << "Button1" << false;
+    }
+    void applyingAPickedProfile()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, applied);
+        PolicyRulesFixture f({QStringLiteral("INSERT INTO AUTODEFAULTS (PK_ID, NAME, BI, TOW) VALUES (901, 'basic', "
+                                             "'15/30', '25')"),
+                              QStringLiteral("INSERT INTO AUTODEFAULTS (PK_ID, NAME, BI, TOW) VALUES (902, 'Premier', "
+                                             "'250/500', '100')")});
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        f.policies(ptAuto);
+        QString title;
+        QList<bool> hidden;
+        ModalDriver driver([&](QWidget *modal) {
+            auto *lookup = qobject_cast<ListLookupDialog *>(modal);
+            QVERIFY(lookup);
+            title = lookup->windowTitle();
+            for (int c = 0; c < lookup->qListLookup->fieldCount(); ++c)
+                hidden << lookup->DBGrid1->isColumnHidden(c);
+            lookup->qListLookup->locate(QStringLiteral("NAME"), QStringLiteral("Premier"));
+            lookup->findChild<QPushButton *>(press)->click();
+        });
+        QCOMPARE(ApplyCoverageProfile(*f.dm, nullptr), applied);
+        QVERIFY(!driver.timedOut());
+        QCOMPARE(title, QStringLiteral("Select Default Coverage"));
+        QVERIFY(!hidden.isEmpty());
+        QCOMPARE(hidden.first(), false);
+        QCOMPARE(hidden.count(false), 1);
+        if (!applied) {
+            QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETA")), 0);
+            return;
+        }
+        f.dm->qVeh->post();
+        QCOMPARE(f.value(QStringLiteral("SELECT BI || '|' || TOWING FROM DETA_AUTOS")).toString(),
+                 QStringLiteral("250/500|100"));
+    }
+
+    void profilesAreNotOpenedWithoutTheRight()
+    {
+        PolicyRulesFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        grUser.bGlobalAdmin = false;
+        EditCoverageProfiles(*f.dm, nullptr);
+        QCOMPARE(f.messages.requests().size(), 1);
+        QCOMPARE(f.messages.requests().first().title, QStringLiteral("Permission Denied"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DATABASE_EVENT_HISTORY")), 0);
     }
 };
 

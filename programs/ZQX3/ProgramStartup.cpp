@@ -27,6 +27,7 @@
 #include "core/ui/FlashWindow.h"
 #include "core/ui/FormHelpers.h"
 #include "core/app/BenchMarker.h"
+#include "core/ui/ReportPreview.h"
 #include "core/ui/SplashWindow.h"
 #include "core/ui/WindowRescue.h"
 #include "platform/ProcessLauncher.h"
@@ -93,6 +94,9 @@ void ProgramStartup::createDataModule()
     // the policies' pending edits.
     m_policyServices = std::make_unique<PolicyRuleServices>(*DM);
     setPolicyServices(m_policyServices.get());
+    // Every print opens in the print preview over the active window.
+    static PreviewDialogOutput previewOutput;
+    report::setReportOutput(&previewOutput);
     StartDataModule(*DM, m_arguments);
     if (Session.AppCanRun && m_splash)
         m_splash->setProgressText(QStringLiteral("Loading Software"));

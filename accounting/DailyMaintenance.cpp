@@ -263,7 +263,17 @@ bool ClaimMaintenanceDay(const QString &connectionName, const QDate &today)
                                      "(NEXT VALUE FOR GEN_MAINTENANCERECORD_ID, :TYPE, :TODAY)"));
         insert.setParam(QStringLiteral("TYPE"), kRenewal);
         insert.setParam(QStringLiteral("TODAY"), today);
-        insert.execute();
+        try {
+            insert.execute();
+        } catch (const DatasetError &) {
+            // The day's row is unique: a workstation that inserted it first
+            // has the day, and this one stays out.
+            exists.close();
+            exists.open();
+            if (exists.field(0).asInteger() > 0)
+                return false;
+            throw;
+        }
     }
     transaction.commit();
     return true;

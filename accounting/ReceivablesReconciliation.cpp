@@ -1,6 +1,8 @@
 #include "accounting/ReceivablesReconciliation.h"
 
+#include "core/app/Errors.h"
 #include "core/app/SessionState.h"
+#include "core/app/Utils.h"
 #include "core/data/Dataset.h"
 #include "core/data/DatasetError.h"
 #include "core/data/DatasetField.h"
@@ -64,7 +66,9 @@ QString CurrencyText(Money amount)
 {
     const qint64 c = amount.cents();
     const qint64 v = c < 0 ? -c : c;
-    const QString whole = QLocale::c().toString(v / 100);
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions); // the C locale leaves out the thousands separator
+    const QString whole = grouped.toString(v / 100);
     return (c < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + whole + QLatin1Char('.')
            + QStringLiteral("%1").arg(v % 100, 2, 10, QLatin1Char('0'));
 }
@@ -168,6 +172,22 @@ QString ReconciliationReportHtml(Dataset &rows)
     return html;
 }
 
+namespace {
+
+// A typed amount as the money fields take it: "$1,234.50" or "-25".
+std::optional<Money> paymentAmount(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    try {
+        return StrDollarsToFloat(text);
+    } catch (const ConvertError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 PaymentField MissingPaymentField(const PaymentEntry &entry, QString *message)
 {
     auto missing = [message](PaymentField field, const char *text) {
@@ -175,7 +195,7 @@ PaymentField MissingPaymentField(const PaymentEntry &entry, QString *message)
             *message = QString::fromLatin1(text);
         return field;
     };
-    const std::optional<Money> amount = Money::parse(entry.amountText);
+    const std::optional<Money> amount = paymentAmount(entry.amountText);
     if (!amount || amount->isZero())
         return missing(PaymentField::Amount, "Missing Amount.");
     if (entry.bank.trimmed().isEmpty())
@@ -191,7 +211,7 @@ PaymentField MissingPaymentField(const PaymentEntry &entry, QString *message)
 
 void PostReceivablePayment(const QString &connectionName, qint64 arKey, const PaymentEntry &entry)
 {
-    const std::optional<Money> amount = Money::parse(entry.amountText);
+    const std::optional<Money> amount = paymentAmount(entry.amountText);
     if (!amount)
         throw DatasetError(QStringLiteral("The amount is not a number."));
     Dataset insert(connectionName);

@@ -317,9 +317,11 @@ QWidget *CommissionWizardDialog::buildCommissionPage()
             m_cutoff[m]->addItem(QString::number(d), d);
         auto *label = new QLabel(QString::fromLatin1(kMonthNames[m]) + QLatin1Char(':'), cutoffs);
         label->setBuddy(m_cutoff[m]);
-        cutoffGrid->addWidget(label, m % 6, (m / 6) * 2);
-        cutoffGrid->addWidget(m_cutoff[m], m % 6, (m / 6) * 2 + 1);
+        m_cutoff[m]->setMaximumWidth(70);
+        cutoffGrid->addWidget(label, m % 4, (m / 4) * 2);
+        cutoffGrid->addWidget(m_cutoff[m], m % 4, (m / 4) * 2 + 1);
     }
+    cutoffGrid->setColumnStretch(6, 1);
 
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(nameLabel);

@@ -35,15 +35,15 @@ struct GridColumn
     int width;
 };
 const GridColumn kColumns[] = {
-    {"CARRIER", "Carrier", 150},
+    {"CARRIER", "Carrier", 140},
     {"POLNUM", "Policy Num.", 100},
-    {"TRANSDATE", "Renewal Date", 85},
-    {"TRANSTYPE", "Source / Action", 150},
-    {"TRANSSOURCE", "Bus. Type", 65},
-    {"ARAMT", "Expected Commission", 120},
-    {"PREMIUM_BEFORE", "Premium before change", 130},
-    {"PREMIUM_AFTER", "Premium after this change", 140},
-    {"DUEDATE", "Est. Due Date", 85},
+    {"TRANSDATE", "Renewal Date", 100},
+    {"TRANSTYPE", "Source / Action", 170},
+    {"TRANSSOURCE", "Bus. Type", 75},
+    {"ARAMT", "Expected Commission", 145},
+    {"PREMIUM_BEFORE", "Premium before change", 165},
+    {"PREMIUM_AFTER", "Premium after this change", 185},
+    {"DUEDATE", "Est. Due Date", 100},
     {"ENTEREDBY", "Post By", 60},
     {"ENTEREDDATE", "Date Posted", 130},
 };
@@ -229,7 +229,7 @@ ReceivablesReconciliationWindow::ReceivablesReconciliationWindow(const QString &
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_bottom);
     layout->addWidget(m_status);
-    resize(1180, 720);
+    resize(1280, 720);
 
     connect(printAction, &QAction::triggered, this, &ReceivablesReconciliationWindow::print);
     connect(exitAction, &QAction::triggered, this, &QDialog::close);

@@ -314,7 +314,7 @@ void MainWindow::buildMenus()
     item(admin, "GlobalCarrierChange1", "Global Carrier Change Utility", "Ctrl+Shift+C");
     admin->addSeparator();
     // The accounting windows, each behind its right.
-    auto accountingCommand = [this](QMenu *m, const char *name, const char *caption, const char *shortcut,
+    auto accountingCommand = [this, &item](QMenu *m, const char *name, const char *caption, const char *shortcut,
                                     bool UserRecord::*right, ServiceResult (AccountingServices::*open)()) {
         connect(item(m, name, caption, shortcut), &QAction::triggered, this, [right, open] {
             if (!(grUser.*right)) {

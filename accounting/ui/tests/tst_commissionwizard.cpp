@@ -253,6 +253,17 @@ private Q_SLOTS:
         QCOMPARE(w.dialog->result(), left ? int(QDialog::Rejected) : int(QDialog::Accepted));
     }
 
+    void theCarrierLinkClosesTheWizardAndOpensTheList()
+    {
+        Wizard w;
+        int opened = 0;
+        w.dialog->openCarrierList = [&opened] { ++opened; };
+        emit w.find<QLabel>("lblAddCarrier")->linkActivated(QStringLiteral("carriers"));
+        QCOMPARE(opened, 1);
+        QCOMPARE(w.dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(w.db.scalar("SELECT COUNT(*) FROM POLICYDAT").toInt(), 0);
+    }
+
     void februaryCutoffFollowsTheYear_data()
     {
         QTest::addColumn<int>("year");

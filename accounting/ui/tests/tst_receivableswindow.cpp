@@ -232,6 +232,30 @@ private Q_SLOTS:
         QVERIFY(window.findChild<QLineEdit *>("edBank")->text().isEmpty());
     }
 
+    void anExpectedAmountCorrectedInTheGridIsSaved()
+    {
+        TestDatabase db(TestDatabase::BaseSchema{},
+                        {arRow(1, "P-1", "2026-03-15", "120"),
+                         arRow(2, "P-1", "2026-03-15", "-100", "Payment(-) or Chargeback(+)"),
+                         arRow(3, "P-2", "2026-04-01", "50")});
+        RecordingMessageService messages;
+        ScopedMessageService scoped(&messages);
+        ReceivablesReconciliationWindow window(db.connectionName(), kToday, 2, 2);
+        window.setView(ReconciliationView::All);
+        const int r = rowOf(window.rows(), "P-1", "Premium change");
+        window.selectRow(r);
+        QCOMPARE(window.balanceText(), QStringLiteral("$20.00"));
+        auto *model = window.findChild<QTableView *>("grdAR")->model();
+        QVERIFY(model->setData(model->index(r, 5), QStringLiteral("100.00")));
+        // Moving on saves the row; coming back shows the corrected balance.
+        window.selectRow(rowOf(window.rows(), "P-2", "Premium change"));
+        QCOMPARE(db.scalar("SELECT CAST(ARAMT AS VARCHAR(20)) FROM AR WHERE PK_ID = 1").toString(),
+                 QStringLiteral("100.00"));
+        window.selectRow(rowOf(window.rows(), "P-1", "Premium change"));
+        QCOMPARE(window.balanceCaption(), QStringLiteral("Reconciled"));
+        QVERIFY(messages.requests().isEmpty());
+    }
+
     void theReportListsTheLoadedRows()
     {
         TestDatabase db(TestDatabase::BaseSchema{},

@@ -62,6 +62,8 @@ QString carrierReportViewSql();
 void AddPendingUserIndex(SchemaUpgrader &u, const QString &key);
 void AddPhoneDigitIndexes(SchemaUpgrader &u, const QString &key);
 void AddMemberAgeWindow(SchemaUpgrader &u, const QString &key);
+// One "Renewal" row in MAINTENANCERECORD, the day the daily maintenance ran.
+void AddMaintenanceDayIndex(SchemaUpgrader &u, const QString &key);
 // The login's refresh of the members' ages, as the step above makes it.
 QString memberAgeProcedureSql();
 // The digits of a phone column as typed, and the same reversed: the phone

@@ -187,10 +187,14 @@ private Q_SLOTS:
         qint64 gbakPid = 0;
         BackupTarget target = a.target();
         if (how == QLatin1String("kill gbak")) {
+            // Stopped by a termination signal, not SIGKILL: an engine process
+            // killed outright while it holds the database's shared lock table
+            // leaves that table locked for every other process on the file,
+            // and this test's own connection would wait for ever.
             observer.toolStarted = [&](qint64 pid) { gbakPid = pid; };
             observer.line = [&](const QString &line) {
                 if (!killed && gbakPid > 0 && line.startsWith(QLatin1String("  "))) {
-                    killed = ::kill(pid_t(gbakPid), SIGKILL) == 0;
+                    killed = ::kill(pid_t(gbakPid), SIGTERM) == 0;
                 }
             };
         } else if (how == QLatin1String("destination gone")) {

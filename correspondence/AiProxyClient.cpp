@@ -127,7 +127,12 @@ bool AiProxyClient::ParseResponse(const QByteArray &reply, QString &answer)
 
 QString AiProxyClient::SendWithHistory()
 {
+    // The counts and options describe the last reply only, so a failure
+    // leaves none of an earlier one.
     m_lastError.clear();
+    m_tokensUsed = m_tokensRemaining = m_weeklyTokensUsed = 0;
+    m_optionCount = 0;
+    m_options = QJsonArray();
     if (m_history.isEmpty()) {
         m_lastError = QStringLiteral("No message to send. Call AddUserMessage first.");
         return {};

@@ -43,6 +43,26 @@ QString FormatMsg(const QString &message)
     return message.trimmed();
 }
 
+QString withAddOnText(const QString &message, const QString &addOn)
+{
+    QString normalized = message;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (addOn.isEmpty() || normalized.split(QLatin1Char('\n')).contains(addOn))
+        return message;
+    return message + QLatin1Char('\n') + addOn;
+}
+
+QString withoutAddOnText(const QString &message, const QString &addOn)
+{
+    if (addOn.isEmpty())
+        return message;
+    QString text = message;
+    for (const QString &breaks : {QStringLiteral("\r\n\r\n"), QStringLiteral("\n\n"), QStringLiteral("\r\n"),
+                                  QStringLiteral("\n"), QString()})
+        text.remove(breaks + addOn);
+    return text;
+}
+
 QByteArray smsRequestQuery(const QString &phone, const QString &userName, const QString &password,
                            const QString &message)
 {

@@ -26,6 +26,12 @@ inline constexpr char SmsInvalid[] = "INVALID";
 // The message as sent: trimmed (blanks become "+" on the wire).
 QString FormatMsg(const QString &message);
 
+// The optional add-on text: appended after a line break unless a line of the
+// message already equals it; removed with two line breaks before it, then one,
+// then bare, wherever it occurs.
+QString withAddOnText(const QString &message, const QString &addOn);
+QString withoutAddOnText(const QString &message, const QString &addOn);
+
 // The query of one request, fully percent-encoded ("+" in the phone and the
 // password as "%2B", "&", "=", "#", "%" always encoded) with the message's
 // blanks as "+".

@@ -1,0 +1,90 @@
+#include "correspondence/ui/TextMessageCommands.h"
+
+#include "correspondence/SmsSendList.h"
+#include "correspondence/ui/SmsCredentialsDialog.h"
+#include "correspondence/ui/TextMessageWindow.h"
+
+#include "core/app/MessageService.h"
+#include "core/app/SessionState.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetField.h"
+
+namespace zqx::correspondence::ui {
+
+namespace {
+
+const QString kCannotSend = QStringLiteral("Cannot send message...");
+
+// Without a vendor the user sets the credentials up first; false when cancelled.
+bool vendorReady(DataModule &dm, QWidget *parent)
+{
+    if (!grUser.SMSVendor.trimmed().isEmpty())
+        return true;
+    SmsCredentialsDialog setup(dm.IBCConnection1, grUser.ProducerCode, parent);
+    return setup.exec() == QDialog::Accepted;
+}
+
+qint64 currentAccountKey(DataModule &dm)
+{
+    Dataset *household = dm.qHousehold;
+    if (!household || !household->isActive())
+        return 0;
+    const DatasetField *key = household->findField(QStringLiteral("PK_ID"));
+    return key ? key->asString().toLongLong() : 0;
+}
+
+} // namespace
+
+void SendTextMessageToClient(DataModule &dm, QWidget *parent)
+{
+    try {
+        if (!vendorReady(dm, parent))
+            return;
+        if (dm.qMembers && dm.qMembers->isActive() && dm.qMembers->state() != Dataset::State::Browse)
+            dm.qMembers->post();
+        const QList<SmsRecipient> members = textableMembers(dm.IBCConnection1, currentAccountKey(dm));
+        if (members.isEmpty()) {
+            MissingInfoWithTitle(QStringLiteral("No members have been entered for this account.Please complete  the "
+                                                "information on the members tab, including cell phone numbers."),
+                                 kCannotSend);
+            return;
+        }
+        QList<SmsRecipient> withCell;
+        for (const SmsRecipient &m : members)
+            if (!m.phone.trimmed().isEmpty())
+                withCell << m;
+        if (withCell.isEmpty()) {
+            MissingInfoWithTitle(QStringLiteral("Cell phone numbers are blank for all members of this account. Please "
+                                                "complete the information on the members tab."),
+                                 kCannotSend);
+            return;
+        }
+        writeSendList(withCell);
+        TextMessageWindow::run(dm.IBCConnection1, false, parent);
+    } catch (const std::exception &e) {
+        ShowGenericErrorMessage(QString::fromUtf8(e.what()) + QStringLiteral("\n\n"), QStringLiteral("Send SMS"));
+    }
+}
+
+void SendTextMessageToEmployee(DataModule &dm, QWidget *parent)
+{
+    try {
+        if (!vendorReady(dm, parent))
+            return;
+        const QList<SmsRecipient> employees = employeesWithCellPhones(dm.IBCConnection1);
+        if (employees.isEmpty()) {
+            MissingInfoWithTitle(QStringLiteral("No employees with Cell phone numbers were found. Please add cell "
+                                                "numbers on the Human Resources tab in the ZQX Admin program."),
+                                 kCannotSend);
+            return;
+        }
+        writeSendList(employees);
+        TextMessageWindow::run(dm.IBCConnection1, true, parent);
+    } catch (const std::exception &e) {
+        ShowGenericErrorMessage(QString::fromUtf8(e.what()) + QStringLiteral("\n\n"),
+                                QStringLiteral("SendTextMessageToEmployee"));
+    }
+}
+
+} // namespace zqx::correspondence::ui

@@ -165,7 +165,7 @@ QList<BubbleLine> bubbleLines(const QString &text)
             lines.append({line, true});
         } else {
             lines.append({line.left(end + 3), true});
-            lines.append({line.mid(end + 3), false});
+            lines.append({line.mid(end + 3).trimmed(), false});
         }
     }
     return lines;

@@ -50,7 +50,8 @@ struct BubbleLine
     bool bold = false;
 };
 // The bubble's lines: a line with "**OPTION" is bold; when it also holds
-// ":**" the part up to it is the bold line and the rest the next plain line.
+// ":**" the part up to it is the bold line and the rest (trimmed) the next
+// plain line.
 QList<BubbleLine> bubbleLines(const QString &text);
 
 // What an answer of the proxy becomes.

@@ -362,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(!lines.at(0).bold);
         QCOMPARE(lines.at(1).text, QStringLiteral("**OPTION 1:**"));
         QVERIFY(lines.at(1).bold);
-        QCOMPARE(lines.at(2).text, QStringLiteral(" Birthdays"));
+        QCOMPARE(lines.at(2).text, QStringLiteral("Birthdays"));
         QVERIFY(!lines.at(2).bold);
         QVERIFY(lines.at(3).bold);
     }

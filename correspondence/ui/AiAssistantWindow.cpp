@@ -152,6 +152,10 @@ void AiAssistantWindow::resizeEvent(QResizeEvent *event)
 
 int AiAssistantWindow::transcriptWidth() const
 {
+    // Before the window is first shown its viewport has no size yet; the
+    // window's own width stands in for it.
+    if (!isVisible())
+        return qMax(ScrollBox1->viewport()->width(), width() - ScrollBox1->verticalScrollBar()->sizeHint().width());
     return ScrollBox1->viewport()->width();
 }
 

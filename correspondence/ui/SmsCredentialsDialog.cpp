@@ -50,7 +50,7 @@ SmsCredentialsDialog::SmsCredentialsDialog(const QString &connectionName, const 
     edtMMPW->setMaxLength(CredentialCipher::MaxPasswordLength);
     imgMM = new QToolButton(credentials);
     imgMM->setObjectName(QStringLiteral("imgMM"));
-    imgMM->setText(QStringLiteral("\U0001F441"));
+    imgMM->setText(QStringLiteral("Show"));
     imgMM->setToolTip(QStringLiteral("Show/hide password."));
     auto *passwordRow = new QHBoxLayout;
     passwordRow->addWidget(edtMMPW);
@@ -78,6 +78,7 @@ SmsCredentialsDialog::SmsCredentialsDialog(const QString &connectionName, const 
     buttons->addWidget(btnHelp);
 
     auto *layout = new QVBoxLayout(this);
+    setMinimumWidth(400);
     layout->addWidget(note);
     layout->addWidget(credentials);
     layout->addWidget(addOn);

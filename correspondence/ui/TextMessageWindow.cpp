@@ -86,6 +86,7 @@ TextMessageWindow::TextMessageWindow(const QString &connectionName, bool employe
     grdRecipients = new QTableView(grpRecipients);
     grdRecipients->setObjectName(QStringLiteral("grdRecipients"));
     grdRecipients->setModel(dxmdt_Recipients);
+    grdRecipients->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdRecipients->horizontalHeader()->setSectionResizeMode(RecpName, QHeaderView::Stretch);
     grdRecipients->verticalHeader()->hide();
     if (employees)
@@ -112,8 +113,8 @@ TextMessageWindow::TextMessageWindow(const QString &connectionName, bool employe
     recipientsLayout->addLayout(navigator);
 
     auto *middle = new QHBoxLayout;
-    middle->addWidget(message, 1);
-    middle->addWidget(grpRecipients, 1);
+    middle->addWidget(message, 2);
+    middle->addWidget(grpRecipients, 3);
 
     auto *count = new QLabel(QStringLiteral("Characters:"), this);
     lblCharCount = new QLabel(QStringLiteral("0"), this);
@@ -143,7 +144,7 @@ TextMessageWindow::TextMessageWindow(const QString &connectionName, bool employe
     layout->addWidget(note2);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
-    resize(760, 420);
+    resize(900, 420);
 
     connect(send, &QAction::triggered, this, &TextMessageWindow::btnSendMessageClick);
     connect(btnSendMessage, &QPushButton::clicked, this, &TextMessageWindow::btnSendMessageClick);

@@ -126,6 +126,42 @@ QList<SmsRecipient> employeesWithCellPhones(const QString &connectionName)
     return result;
 }
 
+QString sendListProblemText(SendListProblem problem)
+{
+    switch (problem) {
+    case SendListProblem::NoMembers:
+        return QStringLiteral("No members have been entered for this account.Please complete  the information on the "
+                              "members tab, including cell phone numbers.");
+    case SendListProblem::NoCellPhones:
+        return QStringLiteral("Cell phone numbers are blank for all members of this account. Please complete the "
+                              "information on the members tab.");
+    case SendListProblem::NoEmployees:
+        return QStringLiteral("No employees with Cell phone numbers were found. Please add cell numbers on the Human "
+                              "Resources tab in the ZQX Admin program.");
+    case SendListProblem::None:
+        break;
+    }
+    return {};
+}
+
+SendListProblem clientSendList(const QString &connectionName, qint64 accountKey, QList<SmsRecipient> &recipients)
+{
+    recipients.clear();
+    const QList<SmsRecipient> members = textableMembers(connectionName, accountKey);
+    if (members.isEmpty())
+        return SendListProblem::NoMembers;
+    for (const SmsRecipient &m : members)
+        if (!m.phone.trimmed().isEmpty())
+            recipients << m;
+    return recipients.isEmpty() ? SendListProblem::NoCellPhones : SendListProblem::None;
+}
+
+SendListProblem employeeSendList(const QString &connectionName, QList<SmsRecipient> &recipients)
+{
+    recipients = employeesWithCellPhones(connectionName);
+    return recipients.isEmpty() ? SendListProblem::NoEmployees : SendListProblem::None;
+}
+
 bool memberMayBeTexted(const QString &connectionName, const QString &memberId)
 {
     bool ok = false;

@@ -47,6 +47,19 @@ QList<SmsRecipient> textableMembers(const QString &connectionName, qint64 accoun
 // The users with a cell phone, named by their producer name.
 QList<SmsRecipient> employeesWithCellPhones(const QString &connectionName);
 
+// Why a send list of the main window's commands could not be made.
+enum class SendListProblem { None, NoMembers, NoCellPhones, NoEmployees };
+// The message and title for it (empty for None).
+QString sendListProblemText(SendListProblem problem);
+inline constexpr char SendListProblemTitle[] = "Cannot send message...";
+
+// The list of "Send Text Message to CLIENT": the account's textable members
+// with a cell phone. NoMembers when no member may be texted, NoCellPhones
+// when none of them has a cell phone.
+SendListProblem clientSendList(const QString &connectionName, qint64 accountKey, QList<SmsRecipient> &recipients);
+// The list of "Send Text Message to EMPLOYEE"; NoEmployees when it is empty.
+SendListProblem employeeSendList(const QString &connectionName, QList<SmsRecipient> &recipients);
+
 // Whether the member with this key may be texted (found, not deceased, not
 // opted out). Lists made elsewhere (the query grid) pass through this check
 // before anything is sent. Raises zqx::Error on a database failure.

@@ -105,6 +105,41 @@ private Q_SLOTS:
                  QStringLiteral("Pat Agent/918 555 0199/Employee"));
     }
 
+    void clientListOrWhyNot_data()
+    {
+        QTest::addColumn<qint64>("account");
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("recipients");
+        QTest::newRow("members with cells") << qint64(1) << int(SendListProblem::None)
+                                            << "Ann Lee/(918) 555-0101/11;Jo, Jr. Lee/1-918-555-0107/17";
+        QTest::newRow("no cell phones") << qint64(2) << int(SendListProblem::NoCellPhones) << "";
+        QTest::newRow("no members") << qint64(3) << int(SendListProblem::NoMembers) << "";
+    }
+    void clientListOrWhyNot()
+    {
+        QFETCH(qint64, account);
+        QFETCH(int, problem);
+        QFETCH(QString, recipients);
+        zqx::test::TestDatabase db{zqx::test::TestDatabase::BaseSchema{}, zqx::test::smsTablesDdl()};
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        QList<SmsRecipient> list;
+        QCOMPARE(int(clientSendList(db.connectionName(), account, list)), problem);
+        QCOMPARE(joined(list), recipients);
+        QCOMPARE(sendListProblemText(SendListProblem(problem)).isEmpty(), problem == int(SendListProblem::None));
+    }
+
+    void employeeListOrWhyNot()
+    {
+        zqx::test::TestDatabase db{zqx::test::TestDatabase::BaseSchema{}, zqx::test::smsTablesDdl()};
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        QList<SmsRecipient> list;
+        QCOMPARE(employeeSendList(db.connectionName(), list), SendListProblem::None);
+        QCOMPARE(list.size(), 1);
+        QVERIFY(db.exec("UPDATE PRODUCERS SET PHONE_CELL = NULL"));
+        QCOMPARE(employeeSendList(db.connectionName(), list), SendListProblem::NoEmployees);
+        QVERIFY(sendListProblemText(SendListProblem::NoEmployees).startsWith(QLatin1String("No employees with Cell")));
+    }
+
     void dropsMembersWhoMayNotBeTextedFromAnyList_data()
     {
         QTest::addColumn<QString>("memberId");

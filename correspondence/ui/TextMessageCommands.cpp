@@ -14,8 +14,6 @@ namespace zqx::correspondence::ui {
 
 namespace {
 
-const QString kCannotSend = QStringLiteral("Cannot send message...");
-
 // Without a vendor the user sets the credentials up first; false when cancelled.
 bool vendorReady(DataModule &dm, QWidget *parent)
 {
@@ -43,24 +41,13 @@ void SendTextMessageToClient(DataModule &dm, QWidget *parent)
             return;
         if (dm.qMembers && dm.qMembers->isActive() && dm.qMembers->state() != Dataset::State::Browse)
             dm.qMembers->post();
-        const QList<SmsRecipient> members = textableMembers(dm.IBCConnection1, currentAccountKey(dm));
-        if (members.isEmpty()) {
-            MissingInfoWithTitle(QStringLiteral("No members have been entered for this account.Please complete  the "
-                                                "information on the members tab, including cell phone numbers."),
-                                 kCannotSend);
+        QList<SmsRecipient> recipients;
+        const SendListProblem problem = clientSendList(dm.IBCConnection1, currentAccountKey(dm), recipients);
+        if (problem != SendListProblem::None) {
+            MissingInfoWithTitle(sendListProblemText(problem), QLatin1String(SendListProblemTitle));
             return;
         }
-        QList<SmsRecipient> withCell;
-        for (const SmsRecipient &m : members)
-            if (!m.phone.trimmed().isEmpty())
-                withCell << m;
-        if (withCell.isEmpty()) {
-            MissingInfoWithTitle(QStringLiteral("Cell phone numbers are blank for all members of this account. Please "
-                                                "complete the information on the members tab."),
-                                 kCannotSend);
-            return;
-        }
-        writeSendList(withCell);
+        writeSendList(recipients);
         TextMessageWindow::run(dm.IBCConnection1, false, parent);
     } catch (const std::exception &e) {
         ShowGenericErrorMessage(QString::fromUtf8(e.what()) + QStringLiteral("\n\n"), QStringLiteral("Send SMS"));
@@ -72,11 +59,10 @@ void SendTextMessageToEmployee(DataModule &dm, QWidget *parent)
     try {
         if (!vendorReady(dm, parent))
             return;
-        const QList<SmsRecipient> employees = employeesWithCellPhones(dm.IBCConnection1);
-        if (employees.isEmpty()) {
-            MissingInfoWithTitle(QStringLiteral("No employees with Cell phone numbers were found. Please add cell "
-                                                "numbers on the Human Resources tab in the ZQX Admin program."),
-                                 kCannotSend);
+        QList<SmsRecipient> employees;
+        const SendListProblem problem = employeeSendList(dm.IBCConnection1, employees);
+        if (problem != SendListProblem::None) {
+            MissingInfoWithTitle(sendListProblemText(problem), QLatin1String(SendListProblemTitle));
             return;
         }
         writeSendList(employees);

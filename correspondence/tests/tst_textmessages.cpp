@@ -10,6 +10,8 @@
 #include "core/app/Errors.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QtTest>
 
 using namespace zqx::correspondence;
@@ -348,6 +350,21 @@ private Q_SLOTS:
         sender.startBatch();
         QCOMPARE(sender.send(QStringLiteral("9185550101"), QStringLiteral("one")), QString::fromLatin1(SmsError));
         QCOMPARE(pauses.size(), 4);
+    }
+
+    void failureTextsNeverCarryTheAddress()
+    {
+        FakeHttpsServer server;
+        server.defaultReply = FakeHttpsServer::respond(404, "Not Found", "");
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(QStringLiteral("https://%1/api/send.php?username=me&password=s3cret")
+                                         .arg(server.hostAndPort())));
+        request.setSslConfiguration(webServiceTls());
+        const HttpOutcome outcome = postAndWait(manager, request, QByteArray(), HttpLimits{});
+        QCOMPARE(outcome.status, 404);
+        QVERIFY(!outcome.errorText.isEmpty());
+        QVERIFY2(!outcome.errorText.contains(QLatin1String("s3cret")), qPrintable(outcome.errorText));
+        QVERIFY2(!outcome.errorText.contains(QLatin1String("127.0.0.1")), qPrintable(outcome.errorText));
     }
 
     void untrustedServerGetsNoRequest()

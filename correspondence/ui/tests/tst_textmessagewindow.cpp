@@ -203,6 +203,36 @@ private Q_SLOTS:
         QCOMPARE(w.mmoMsgOut->toPlainText(), QStringLiteral("Hi\nReply STOP to end."));
     }
 
+    void bottomPanelPutsThePhonesInAfterAsking_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("empty message") << "" << int(mrNo) << "+19185550101\n+19185550107" << 0;
+        QTest::newRow("typed, replaced") << "Hello" << int(mrYes) << "+19185550101\n+19185550107" << 1;
+        QTest::newRow("typed, kept") << "Hello" << int(mrNo) << "Hello" << 1;
+    }
+    void bottomPanelPutsThePhonesInAfterAsking()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, after);
+        QFETCH(int, questions);
+        SmsWindowFixture f;
+        QVERIFY2(f.db.isOpen(), qPrintable(f.db.lastError()));
+        f.setUpCredentials();
+        writeSendList({{QStringLiteral("Ann Lee"), QStringLiteral("9185550101"), QStringLiteral("11")},
+                       {QStringLiteral("Jo Lee"), QStringLiteral("9185550107"), QStringLiteral("17")}});
+        TextMessageWindow w(f.db.connectionName(), false);
+        QVERIFY(w.prepare());
+        w.mmoMsgOut->setPlainText(typed);
+        f.messages.setDefaultAnswer(answer);
+        w.pnlBottom->click();
+        QCOMPARE(w.mmoMsgOut->toPlainText(), after);
+        QCOMPARE(f.messages.requests().size(), questions);
+    }
+
     void withoutCredentialsTheSetupOpens()
     {
         SmsWindowFixture f;

@@ -10,12 +10,16 @@
 #include "correspondence/SmsSendList.h"
 #include "correspondence/WebServices.h"
 #include "correspondence/ui/SmsCredentialsDialog.h"
+#include "correspondence/ui/TextMessageCommands.h"
 #include "correspondence/ui/TextMessageWindow.h"
 
 #include "core/app/Registry.h"
 #include "core/app/SessionState.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -308,6 +312,69 @@ private Q_SLOTS:
     }
 };
 
+class TestTextMessageCommands : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void clientCommandListsTextableMembersOrSaysWhyNot_data()
+    {
+        QTest::addColumn<qint64>("account");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("members with cells") << qint64(1) << "" << QStringList{"Ann Lee", "Jo, Jr. Lee"};
+        QTest::newRow("no cell phones") << qint64(2) << "Cell phone numbers are blank" << QStringList{};
+    }
+    void clientCommandListsTextableMembersOrSaysWhyNot()
+    {
+        QFETCH(qint64, account);
+        QFETCH(QString, message);
+        QFETCH(QStringList, names);
+        SmsWindowFixture f;
+        QVERIFY2(f.db.isOpen(), qPrintable(f.db.lastError()));
+        f.setUpCredentials();
+        DataModule dm(f.db.connectionName());
+        dm.qHousehold->open();
+        QVERIFY(dm.qHousehold->locate(QStringLiteral("PK_ID"), account));
+        QStringList shown;
+        ModalDriver driver([&](QWidget *modal) {
+            if (auto *window = qobject_cast<TextMessageWindow *>(modal)) {
+                for (int row = 0; row < window->dxmdt_Recipients->rowCount(); ++row)
+                    shown << window->dxmdt_Recipients->item(row, TextMessageWindow::RecpName)->text();
+                window->reject();
+            }
+        });
+        SendTextMessageToClient(dm, nullptr);
+        QCOMPARE(shown, names);
+        if (message.isEmpty()) {
+            QVERIFY(driver.acted());
+            QVERIFY(f.messages.requests().isEmpty());
+        } else {
+            QCOMPARE(f.messages.requests().size(), 1);
+            QVERIFY(f.messages.requests().first().text.startsWith(message));
+            QCOMPARE(f.messages.requests().first().title, QStringLiteral("Cannot send message..."));
+        }
+    }
+
+    void withoutVendorTheSetupComesFirst()
+    {
+        SmsWindowFixture f;
+        QVERIFY2(f.db.isOpen(), qPrintable(f.db.lastError()));
+        DataModule dm(f.db.connectionName());
+        dm.qHousehold->open();
+        QVERIFY(dm.qHousehold->locate(QStringLiteral("PK_ID"), 1));
+        QStringList captions;
+        ModalDriver driver(ModalDriver::EveryModal, [&](QWidget *modal) {
+            captions << modal->windowTitle();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        });
+        SendTextMessageToEmployee(dm, nullptr);
+        QCOMPARE(captions, QStringList{"ZQX Text Messaging Setup"});
+        QVERIFY(!QFile::exists(sendListPath()));
+    }
+};
+
 ZQX_TEST_CLASS(TestTextMessageWindow)
+ZQX_TEST_CLASS(TestTextMessageCommands)
 ZQX_TEST_CLASS(TestSmsCredentialsDialog)
 #include "tst_textmessagewindow.moc"

@@ -163,6 +163,8 @@ void FakeHttpsServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
+    if (silent)
+        return;
     const TestCertificates &c = testCertificates();
     socket->setLocalCertificate(m_foreign ? c.foreign : c.server);
     socket->setPrivateKey(m_foreign ? c.foreignKey : c.serverKey);

@@ -56,6 +56,10 @@ public:
     // `foreignCertificate`: serve the certificate nobody trusts.
     explicit FakeHttpsServer(bool foreignCertificate = false);
 
+    // Accepts connections but never begins TLS (a server that hangs before
+    // the request can be sent).
+    bool silent = false;
+
     quint16 port() const { return serverPort(); }
     QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 

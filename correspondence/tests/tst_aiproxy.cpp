@@ -175,6 +175,21 @@ private Q_SLOTS:
         QCOMPARE(server.requests.size(), 1);
     }
 
+    void serverThatNeverAnswersTheHandshakeTimesOut()
+    {
+        FakeHttpsServer server;
+        server.silent = true;
+        auto client = clientFor(server);
+        client->limits.connectMs = 200;
+        client->AddUserMessage(QStringLiteral("hello"));
+        QCOMPARE(client->SendWithHistory(), QString());
+        QCOMPARE(client->lastError(), QStringLiteral("Network error: Connection timed out."));
+        QCOMPARE(server.connections, 1);
+        QVERIFY(server.requests.isEmpty());
+        // The assistant's words for it.
+        QVERIFY(failureMessage(client->lastError()).startsWith(QLatin1String("Request timed out.")));
+    }
+
     void untrustedCertificateGetsNoRequestBody()
     {
         FakeHttpsServer server(true);

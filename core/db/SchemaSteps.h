@@ -46,6 +46,7 @@ void AddBillingToUmbrella(SchemaUpgrader &u, const QString &key);
 void AddBillingToWorkComp(SchemaUpgrader &u, const QString &key);
 void AddBillingToSurp(SchemaUpgrader &u, const QString &key);
 void AddVehicleDeletedAlone(SchemaUpgrader &u, const QString &key);
+void WidenSmsPasswordColumn(SchemaUpgrader &u, const QString &key);
 
 // One-off data fixes (SchemaStepsData.cpp).
 void Fix_Acord_PolNums(SchemaUpgrader &u, const QString &key);

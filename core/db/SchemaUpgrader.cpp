@@ -283,6 +283,7 @@ const QList<SchemaUpgrader::Step> &SchemaUpgrader::steps()
         {41, "MemberAgeWindow", "AddMemberAgeWindow", AddMemberAgeWindow, nullptr},
         {42, "VehDeletedAlone", "AddVehicleDeletedAlone", AddVehicleDeletedAlone, nullptr},
         {43, "MaintenanceDayIndex", "AddMaintenanceDayIndex", AddMaintenanceDayIndex, nullptr},
+        {44, "WidenSmsPassword", "WidenSmsPasswordColumn", WidenSmsPasswordColumn, nullptr},
     };
     return list;
 }

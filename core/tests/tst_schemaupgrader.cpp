@@ -95,7 +95,7 @@ const QStringList kRecordedKeys{
     "AddBillToEquake",       "AddBillToFire",      "AddBillToUmb",         "AddBillToWC",
     "AddBillToSurp",         "ExpandCommCovg",     "UserSessionID",
     "PendingUserIndex",      "PhoneDigitIndexes",  "MemberAgeWindow",      "VehDeletedAlone",
-    "MaintenanceDayIndex",
+    "MaintenanceDayIndex", "WidenSmsPassword",
 };
 
 } // namespace
@@ -195,6 +195,7 @@ private Q_SLOTS:
 
         QCOMPARE(domainOf(db, "BLDGINFO", "BLDG_TYPE"), QStringLiteral("D_STR_015"));
         QCOMPARE(domainOf(db, "PENDING", "DESCRIPTION"), QStringLiteral("D_STR_2000"));
+        QCOMPARE(domainOf(db, "PRODUCERS", "SMSPASSWORD"), QStringLiteral("D_STR_255"));
         for (const char *prefix : {"NEWTIER", "RENTIER"})
             for (int tier = 1; tier <= 5; ++tier)
                 QCOMPARE(domainOf(db, "POLICYDAT", QStringLiteral("%1%2PCT").arg(prefix).arg(tier)),

@@ -5,19 +5,15 @@
 #include "core/app/Registry.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDrag>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #ifdef ZQX_HAVE_WEBENGINE
@@ -27,63 +23,6 @@
 #endif
 
 namespace zqx::browser {
-
-// ---- data fields
-
-DataField::DataField(QWidget *parent)
-    : QLineEdit(parent)
-{
-    setReadOnly(true);
-    setCursor(Qt::OpenHandCursor);
-    setToolTip(QString::fromLatin1(DataFieldHint));
-    QPalette p = palette();
-    p.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
-    setPalette(p);
-    m_copy = new QToolButton(this);
-    m_copy->setObjectName(QStringLiteral("btnCopy"));
-    m_copy->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_copy->setToolTip(QStringLiteral("Click to copy contents to the clipboard"));
-    m_copy->setCursor(Qt::ArrowCursor);
-    m_copy->setFocusPolicy(Qt::NoFocus);
-    connect(m_copy, &QToolButton::clicked, this, &DataField::copyToClipboard);
-    // The button sits inside the box at its right end.
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 1, 0);
-    layout->addStretch();
-    layout->addWidget(m_copy);
-    setTextMargins(0, 0, 24, 0);
-}
-
-void DataField::copyToClipboard() const
-{
-    // text() is the real text also for the masked password box.
-    QGuiApplication::clipboard()->setText(text());
-}
-
-void DataField::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        m_pressAt = event->position().toPoint();
-    }
-    QLineEdit::mousePressEvent(event);
-}
-
-void DataField::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_pressed || !(event->buttons() & Qt::LeftButton) || text().isEmpty()) {
-        QLineEdit::mouseMoveEvent(event);
-        return;
-    }
-    if ((event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressed = false;
-    auto *drag = new QDrag(this);
-    auto *data = new QMimeData;
-    data->setText(text());
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
-}
 
 // ---- the page
 
@@ -187,7 +126,8 @@ CarrierBrowserWindow::CarrierBrowserWindow(const CarrierBrowserRequest &request,
     grid->setVerticalSpacing(1);
     auto field = [this, grid](const char *name, const char *caption, int row, int column, const QString &value) {
         auto *label = new QLabel(QString::fromLatin1(caption), this);
-        auto *f = new DataField(this);
+        auto *f = new DragTextField(this);
+        f->setToolTip(QString::fromLatin1(DataFieldHint));
         f->setObjectName(QString::fromLatin1(name));
         f->setText(value);
         label->setBuddy(f);

@@ -1,6 +1,8 @@
 #pragma once
 #include "browser/CarrierBrowserServices.h"
 
+#include "core/ui/DragTextField.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -11,26 +13,6 @@ class QPushButton;
 
 namespace zqx::browser {
 
-// A read-only data field beside the page: a press of the left mouse button
-// drags its text (the real text also when it is shown masked), its button
-// copies the text to the clipboard.
-class DataField : public QLineEdit
-{
-    Q_OBJECT
-public:
-    explicit DataField(QWidget *parent = nullptr);
-    QToolButton *copyButton() const { return m_copy; }
-    void copyToClipboard() const;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
-private:
-    QToolButton *m_copy = nullptr;
-    QPoint m_pressAt;
-    bool m_pressed = false;
-};
 
 // The carrier web browser's one window: the banner, back, forward, reload,
 // the address box, the loading indicator and help at the top; the page; the
@@ -56,13 +38,13 @@ public:
     QLineEdit *edtCarrierURL = nullptr;
     QLabel *lblLoading = nullptr;
     QToolButton *btnHelp = nullptr;
-    DataField *edtEntityName = nullptr;
-    DataField *edtLastName = nullptr;
-    DataField *edtFirstName = nullptr;
-    DataField *edtPolNum = nullptr;
-    DataField *edtAccntNum = nullptr;
-    DataField *edtCarrierID = nullptr;
-    DataField *edtCarrierPW = nullptr;
+    DragTextField *edtEntityName = nullptr;
+    DragTextField *edtLastName = nullptr;
+    DragTextField *edtFirstName = nullptr;
+    DragTextField *edtPolNum = nullptr;
+    DragTextField *edtAccntNum = nullptr;
+    DragTextField *edtCarrierID = nullptr;
+    DragTextField *edtCarrierPW = nullptr;
     QToolButton *btnBottomHelp = nullptr;
 
     // The address the page was first asked to open.

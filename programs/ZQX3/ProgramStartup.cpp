@@ -13,6 +13,7 @@
 #include "accounts/ui/ActivityLogReportDialog.h"
 #include "accounts/ui/AccountScreen.h"
 #include "shell/ui/CarrierTools.h"
+#include "shell/ui/ListEditorMenu.h"
 #include "correspondence/ui/CorrespondenceWindows.h"
 #include "shell/ui/ScreenOpener.h"
 #include "shell/ui/MainWindow.h"
@@ -245,6 +246,7 @@ void ProgramStartup::createMainForm()
     wireEventHistories(*form);
     wireCorrespondence(*form);
     shell::wireCarrierTools(*DM, *form);
+    shell::wireListEditors(*DM, *form);
     // Once per database: the terms of the insurance forms are accepted by
     // somebody at the agency before anyone works with them.
     if (m_agreementGate)

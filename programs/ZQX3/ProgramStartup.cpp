@@ -14,6 +14,7 @@
 #include "accounts/ui/AccountScreen.h"
 #include "shell/ui/CarrierTools.h"
 #include "shell/ui/ListEditorMenu.h"
+#include "shell/ui/QualityTools.h"
 #include "correspondence/ui/CorrespondenceWindows.h"
 #include "shell/ui/ScreenOpener.h"
 #include "shell/ui/MainWindow.h"
@@ -247,6 +248,7 @@ void ProgramStartup::createMainForm()
     wireCorrespondence(*form);
     shell::wireCarrierTools(*DM, *form);
     shell::wireListEditors(*DM, *form);
+    shell::wireQualityTools(*DM, *form);
     // Once per database: the terms of the insurance forms are accepted by
     // somebody at the agency before anyone works with them.
     if (m_agreementGate)

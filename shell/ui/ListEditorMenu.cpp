@@ -27,6 +27,12 @@ namespace zqx::shell {
 
 namespace {
 
+// The instructions keep their carriage returns as line breaks on screen.
+QString onScreen(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 void setWidths(ListEditorDialog &editor, const QList<int> &widths, int first = 1)
 {
     for (int i = 0; i < widths.size(); ++i)
@@ -46,7 +52,7 @@ void tableSetup(ListEditorDialog &editor, Dataset *ds, const QList<int> &widths,
     setWidths(editor, widths);
     if (windowWidth > 0)
         editor.resize(windowWidth, editor.height());
-    editor.Info->setText(ListEditorInstructions());
+    editor.Info->setText(onScreen(ListEditorInstructions()));
 }
 
 void afterEditor(DataModule &dm, const QString &auditText)
@@ -68,7 +74,7 @@ void PrepareListEditor(ListEditorDialog &editor, DataModule &dm, int number, con
     editor.lblSearch->setVisible(false);
     editor.cxEdSearch->setVisible(false);
     editor.setWindowTitle(ListEditorCaption(menuCaption));
-    editor.Info->setText(ListEditorInstructions());
+    editor.Info->setText(onScreen(ListEditorInstructions()));
     editor.resize(410, editor.height());
 
     switch (number) {
@@ -171,7 +177,8 @@ void EditFullEndorsementList(DataModule &dm, QWidget *parent)
         ListEditorDialog editor(dm, parent);
         editor.setWindowTitle(QStringLiteral("Edit ") + QStringLiteral("Endorsement List.").toUpper());
         endorsementColumns(editor, list, {64, 327, 120});
-        editor.Info->setText(FullEndorsementInstructions());
+        editor.Info->setText(onScreen(FullEndorsementInstructions()));
+        editor.Info->setWordWrap(true);
         CenterFormOnMainForm(&editor);
         editor.exec();
         // Each row of the full list keeps the type it has: the pending row
@@ -202,7 +209,7 @@ void EditEndorsementList(DataModule &dm, QWidget *parent, const QString &policyT
         editor.setWindowTitle((QStringLiteral("Edit ") + policyType + QStringLiteral(" endorsement list.")).toUpper());
         editor.btnOK->setProperty("Tag", itemNumber);
         endorsementColumns(editor, list, {74, 354, 72});
-        editor.Info->setText(EndorsementTypeInstructions());
+        editor.Info->setText(onScreen(EndorsementTypeInstructions()));
         CenterFormOnMainForm(&editor);
         editor.exec();
         LogUserHistory(dm.IBCConnection1, grUser.ProducerCode, QStringLiteral("Edit"),

@@ -9,12 +9,15 @@
 #include "core/app/Symcript.h"
 #include "core/app/Utils.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <xlsxwriter.h>
 
 namespace zqx::carriers {
 
@@ -176,6 +179,8 @@ QList<CarrierEntry> CarrierEntries(const QString &connectionName)
 ExportFormat ExportFormatFor(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toUpper();
+    if (suffix == QLatin1String("XLSX"))
+        return ExportFormat::Spreadsheet;
     if (suffix == QLatin1String("CSV"))
         return ExportFormat::Csv;
     if (suffix == QLatin1String("ASC"))
@@ -205,11 +210,51 @@ bool WriteTextExport(const QString &path, ExportFormat format, const QStringList
     return file.write(data) == data.size() && file.commit();
 }
 
-ExportNotice ExportDoneNotice(const QString &path)
+bool WriteSpreadsheetExport(const QString &path, const QStringList &headers, const QList<QStringList> &rows)
+{
+    // The library writes the file itself: aside first, then renamed, so a
+    // failed export never leaves half a workbook under the chosen name.
+    const QString partial = path + QStringLiteral(".part");
+    lxw_workbook *workbook = workbook_new(QFile::encodeName(partial).constData());
+    if (!workbook)
+        return false;
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Carriers");
+    bool ok = sheet != nullptr;
+    auto write = [&](int row, const QStringList &cells) {
+        for (int c = 0; ok && c < cells.size(); ++c) {
+            if (cells.at(c).isEmpty())
+                continue;
+            ok = worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(c), cells.at(c).toUtf8().constData(),
+                                        nullptr) == LXW_NO_ERROR;
+        }
+    };
+    write(0, headers);
+    for (int r = 0; ok && r < rows.size(); ++r)
+        write(r + 1, rows.at(r));
+    ok = workbook_close(workbook) == LXW_NO_ERROR && ok;
+    if (!ok) {
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::remove(path);
+    return QFile::rename(partial, path);
+}
+
+bool WriteExport(const QString &path, ExportFormat format, const QStringList &headers, const QList<QStringList> &rows)
+{
+    return format == ExportFormat::Spreadsheet ? WriteSpreadsheetExport(path, headers, rows)
+                                               : WriteTextExport(path, format, headers, rows);
+}
+
+ExportNotice ExportDoneNotice(const QString &path, bool cloudMode)
 {
     const QString full = QFileInfo(path).absoluteFilePath();
     const QString quoted = QLatin1Char('"') + full + QStringLiteral(".\"");
     const QString suffix = QFileInfo(path).suffix();
+    if (suffix == QLatin1String("XLSX") && !cloudMode)
+        return {true, QStringLiteral("The Excel spreadsheet was saved in ") + quoted +
+                          QStringLiteral("\nIf you have Microsoft Excel on this computer, you can open the spreadsheet "
+                                         "now.\n\nWould you like to open it?")};
     if (suffix == QLatin1String("TXT"))
         return {true, QStringLiteral("The text file was saved as ") + quoted + QStringLiteral("\nWould you like to open it now?")};
     if (suffix == QLatin1String("CSV"))

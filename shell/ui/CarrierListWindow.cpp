@@ -1,4 +1,5 @@
 #include "CarrierListWindow.h"
+#include "core/app/SessionState.h"
 
 #include "shell/CarrierRules.h"
 #include "core/data/DataModule.h"
@@ -376,7 +377,7 @@ void CarrierListWindow::ExportClick()
     QFileDialog dialog(this, QStringLiteral("Export"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("Text File (*.TXT)"), QStringLiteral("Comma Separated Values (*.CSV)"),
-                           QStringLiteral("Tab Delimited ASCII (*.ASC)")});
+                           QStringLiteral("Microsoft Excel (*.XLSX)"), QStringLiteral("Tab Delimited ASCII (*.ASC)")});
     dialog.setDefaultSuffix(QStringLiteral("TXT"));
     dialog.selectFile(QStringLiteral("ZQX_CarrierList.TXT"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -401,20 +402,23 @@ void CarrierListWindow::ExportClick()
             row << m_listModel->index(r, c).data().toString();
         rows << row;
     }
-    if (!carriers::WriteTextExport(path, carriers::ExportFormatFor(path), headers, rows)) {
+    if (!carriers::WriteExport(path, carriers::ExportFormatFor(path), headers, rows)) {
         ZQXShowMessage(QStringLiteral("The file could not be exported. If this problem continues, please contact your "
                                       "software vendor."),
                        mtError);
         return;
     }
-    const carriers::ExportNotice notice = carriers::ExportDoneNotice(path);
+    const carriers::ExportNotice notice = carriers::ExportDoneNotice(path, Session.CloudMode);
     if (!notice.question) {
         ZQXShowMessage(notice.text, mtInformation);
         return;
     }
     if (ZQXTaskDlg(notice.text, mtConfirmation, tcbYes | tcbNo) == mrYes &&
         platform::DesktopLauncher::openFile(path) != 0)
-        ZQXShowMessage(QStringLiteral("Unable to open the file."), mtInformation);
+        ZQXShowMessage(carriers::ExportFormatFor(path) == carriers::ExportFormat::Spreadsheet
+                           ? QStringLiteral("Unable to open Microsoft Excel.")
+                           : QStringLiteral("Unable to open the file."),
+                       mtInformation);
 }
 
 } // namespace zqx

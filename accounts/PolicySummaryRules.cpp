@@ -1,6 +1,6 @@
 #include "accounts/PolicySummaryRules.h"
-#include "accounts/MemberRules.h"
 #include "browser/CarrierBrowserServices.h"
+#include "browser/CarrierLoginPassword.h"
 
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
@@ -221,7 +221,7 @@ CarrierSiteResult OpenCarrierPortavelBrowser(DataModule &dm, const QString &carr
             if (carriers.locate(QStringLiteral("CARRIER"), carrier.trimmed(), Dataset::CaseInsensitive)) {
                 address = carriers.field(QStringLiteral("WEBADDRESS")).asString().trimmed();
                 request.carrierLoginId = carriers.field(QStringLiteral("USERLOGINID")).asString();
-                request.carrierPassword = MemberRules::ClearText(carriers.field(QStringLiteral("USERLOGINPW")).asString());
+                request.carrierPassword = browser::LoginPasswordClear(carriers.field(QStringLiteral("USERLOGINPW")).asString());
             }
         } catch (const std::exception &e) {
             reportCarrierListError(QString::fromUtf8(e.what()));

@@ -5,6 +5,7 @@
 #include "core/data/DatasetError.h"
 #include "core/data/DatasetField.h"
 #include "accounts/MemberRules.h"
+#include "browser/CarrierLoginPassword.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/app/Symcript.h"
 #include "core/app/Utils.h"
@@ -138,7 +139,7 @@ QString LoginPasswordDisplayText(const QString &stored, bool displayText)
 {
     if (stored.isEmpty())
         return QString();
-    return displayText ? kMask : MemberRules::ClearText(stored);
+    return displayText ? kMask : browser::LoginPasswordClear(stored);
 }
 
 QString LoginPasswordStoredText(const QString &typed)
@@ -146,13 +147,25 @@ QString LoginPasswordStoredText(const QString &typed)
     if (typed.isEmpty())
         return QString();
     // The grid hands back a stored value unchanged when the cell was not edited.
-    if (MemberRules::IsScrambled(typed))
+    if (browser::IsProtectedLoginPassword(typed))
         return typed;
-    return ScrambleText(typed);
+    // A value of the old scrambled form is encrypted as what it hides.
+    return browser::ProtectLoginPassword(browser::LoginPasswordClear(typed));
 }
 
 void InstallCarrierFieldRules(DataModule &dm)
 {
+    // Rows saved before the passwords were encrypted (scrambled, or as typed)
+    // are protected at their next save.
+    auto rulesBefore = dm.qLUCarrier->events.beforePost;
+    dm.qLUCarrier->events.beforePost = [rulesBefore](Dataset &ds) {
+        if (rulesBefore)
+            rulesBefore(ds);
+        DatasetField &field = ds.field(QStringLiteral("USERLOGINPW"));
+        const QString stored = field.asString();
+        if (!stored.isEmpty() && !browser::IsProtectedLoginPassword(stored))
+            field.setAsString(LoginPasswordStoredText(stored));
+    };
     FieldEvents &pw = dm.qLUCarrier->fieldEvents(QStringLiteral("USERLOGINPW"));
     pw.getText = [](DatasetField &f, QString &text, bool display) { text = LoginPasswordDisplayText(f.asString(), display); };
     pw.setText = [](DatasetField &f, const QString &text) {

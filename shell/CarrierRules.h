@@ -57,8 +57,10 @@ enum class AddResult { Added, Duplicate };
 // refuses it); any other refusal throws DatasetError.
 AddResult AddKnownCarrier(const QString &connectionName, const QString &carrier, const QString &naicCode);
 
-// The login password at the carrier's site is stored scrambled: the grid
-// shows it masked, the editor gets the clear text, typed text is scrambled.
+// The login password at the carrier's site is stored encrypted: the grid
+// shows it masked, the editor gets the clear text, typed text is encrypted,
+// and a row still holding the old scrambled (or plain) form is encrypted at
+// its next save.
 QString LoginPasswordDisplayText(const QString &stored, bool displayText);
 QString LoginPasswordStoredText(const QString &typed);
 // Wires those to the carrier list dataset's USERLOGINPW.

@@ -3,6 +3,8 @@
 #include "TestRegistry.h"
 #include "browser/CarrierBrowserCommandLine.h"
 #include "browser/CarrierBrowserLauncher.h"
+#include "browser/CarrierLoginPassword.h"
+#include "core/app/Symcript.h"
 #include "core/app/AppPaths.h"
 
 #include <QBuffer>
@@ -48,6 +50,9 @@ private slots:
     void placement();
     void launcherKeepsPasswordOffCommandLine();
     void launcherReportsMissingProgram();
+    void passwordProtection_data();
+    void passwordProtection();
+    void protectedPasswordNeedsItsKey();
 };
 
 void TestCarrierBrowserRules::readArguments_data()
@@ -214,6 +219,58 @@ void TestCarrierBrowserRules::launcherReportsMissingProgram()
     QCOMPARE(launcher.openCarrierSite(CarrierBrowserRequest{}), ServiceResult::Cancelled);
     QCOMPARE(messages.requests().size(), 1);
     QVERIFY(messages.requests().constFirst().text.contains(QStringLiteral("carrier web browser")));
+}
+
+void TestCarrierBrowserRules::passwordProtection_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("plain") << "s3cret";
+    QTest::newRow("quotes and blanks") << "pw\" with 'quotes'";
+    QTest::newRow("beyond ASCII") << "Pässwörd\u2019";
+    QTest::newRow("long") << QString(60, QLatin1Char('x'));
+}
+
+void TestCarrierBrowserRules::passwordProtection()
+{
+    QFETCH(QString, password);
+    const QString stored = ProtectLoginPassword(password);
+    QVERIFY(IsProtectedLoginPassword(stored));
+    QVERIFY(!stored.contains(password));
+    QVERIFY(stored.size() <= 200); // the column's width
+    bool ok = false;
+    QCOMPARE(LoginPasswordClear(stored, &ok), password);
+    QVERIFY(ok);
+    // A fresh nonce each time: the same password never looks the same.
+    QVERIFY(ProtectLoginPassword(password) != stored);
+    // The older forms are still read. (The old scrambled form is told by
+    // its first character, which only holds for the ASCII passwords it was
+    // made for.)
+    bool ascii = true;
+    for (QChar c : password)
+        ascii = ascii && c.unicode() < 127;
+    if (ascii)
+        QCOMPARE(LoginPasswordClear(ScrambleText(password)), password);
+    QCOMPARE(LoginPasswordClear(password), password);
+    QCOMPARE(ProtectLoginPassword(QString()), QString());
+}
+
+void TestCarrierBrowserRules::protectedPasswordNeedsItsKey()
+{
+    const QByteArray key(32, 'k');
+    const QByteArray other(32, 'o');
+    const QString stored = ProtectLoginPassword(QStringLiteral("s3cret"), key);
+    bool ok = true;
+    QCOMPARE(LoginPasswordClear(stored, other, &ok), QString());
+    QVERIFY(!ok);
+    // One changed character of the stored text is refused, not misread.
+    QString altered = stored;
+    const int at = altered.size() - 5;
+    altered[at] = altered.at(at) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    ok = true;
+    QCOMPARE(LoginPasswordClear(altered, key, &ok), QString());
+    QVERIFY(!ok);
+    QCOMPARE(LoginPasswordClear(stored, key, &ok), QStringLiteral("s3cret"));
+    QVERIFY(ok);
 }
 
 ZQX_TEST_CLASS(TestCarrierBrowserRules)

@@ -29,6 +29,7 @@ const QString kAdminUser = QStringLiteral("Database/AdminUser");
 const QString kAdminPassword = QStringLiteral("Database/AdminPassword");
 const QString kProgramUser = QStringLiteral("Database/ProgramUser");
 const QString kProgramPassword = QStringLiteral("Database/ProgramPassword");
+const QString kCarrierLoginKey = QStringLiteral("Carriers/LoginKey");
 
 constexpr quint8 kDefaultFixedByte = 0xDA;
 constexpr int kPasswordLength = 24;
@@ -36,6 +37,14 @@ constexpr int kPasswordLength = 24;
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString generateKey()
+{
+    QByteArray key(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(key.data()),
+                                         reinterpret_cast<quint32 *>(key.data() + key.size()));
+    return QString::fromLatin1(key.toHex());
 }
 
 QString generatePassword()
@@ -147,6 +156,7 @@ InstallSettings InstallSettings::load()
     s.m_adminPassword = text(kAdminPassword);
     s.m_programUser = text(kProgramUser);
     s.m_programPassword = text(kProgramPassword);
+    QString carrierKey = text(kCarrierLoginKey);
     if (!fixedByte.isEmpty())
         s.m_fixedByte = parseFixedByte(fixedByte, path);
 
@@ -163,7 +173,11 @@ InstallSettings InstallSettings::load()
     fillWhenEmpty(s.m_adminPassword, kAdminPassword, generatePassword);
     fillWhenEmpty(s.m_programUser, kProgramUser, [] { return QStringLiteral("Z3URER"); });
     fillWhenEmpty(s.m_programPassword, kProgramPassword, generatePassword);
+    fillWhenEmpty(carrierKey, kCarrierLoginKey, generateKey);
     s.m_fixedByte = parseFixedByte(fixedByte, path);
+    s.m_carrierLoginKey = QByteArray::fromHex(carrierKey.toLatin1());
+    if (s.m_carrierLoginKey.size() != 32)
+        throw Error(QStringLiteral("The value %1 in \"%2\" is not a key of 64 hexadecimal digits.").arg(kCarrierLoginKey, path));
 
     if (changed) {
         file.sync();

@@ -12,6 +12,8 @@
 //               AdminPassword    generated when missing
 //               ProgramUser      default "Z3URER"
 //               ProgramPassword  generated when missing
+//   [Carriers]  LoginKey         32 random bytes (hex), generated when missing:
+//                                the key of the carrier site passwords
 //
 // A missing file is created (owner-only from the first byte), missing values
 // are filled in: passwords as 24 random letters and digits from the system's
@@ -50,6 +52,8 @@ public:
     QString adminPassword() const { return m_adminPassword; }
     QString programUserName() const { return m_programUser; }
     QString programPassword() const { return m_programPassword; }
+    // The 32-byte key that encrypts the agency's carrier site passwords.
+    QByteArray carrierLoginKey() const { return m_carrierLoginKey; }
 
 private:
     InstallSettings() = default;
@@ -59,6 +63,7 @@ private:
     QString m_adminPassword;
     QString m_programUser;
     QString m_programPassword;
+    QByteArray m_carrierLoginKey;
 };
 
 } // namespace zqx

@@ -8,6 +8,7 @@
 #include "shell/ui/CarrierWebWindow.h"
 #include "shell/ui/ZQXApplication.h"
 #include "core/app/MessageService.h"
+#include "core/app/ProcessHelpers.h"
 #include "core/app/Registry.h"
 #include "core/app/TraceLog.h"
 #include "documents/DocumentManagerServices.h"
@@ -60,6 +61,8 @@ int main(int argc, char **argv)
     // Carrier sites: the carrier web window or the carrier web browser.
     zqx::CarrierSiteOpener carrierSites;
     zqx::setCarrierBrowserServices(&carrierSites);
+    // With the "IE" setting plain web addresses open in that window too.
+    zqx::setOtherBrowserRoute([](const QString &url) { return zqx::CarrierWebWindow::openAddress(url); });
     int code = 1;
     {
         zqx::ProgramStartup startup(QCoreApplication::arguments().mid(1));
@@ -75,6 +78,7 @@ int main(int argc, char **argv)
         startup.finish();
     }
     zqx::platform::InputIdleTracker::uninstall();
+    zqx::setOtherBrowserRoute({});
     zqx::setCarrierBrowserServices(nullptr);
     zqx::setInsuranceFormsServices(nullptr);
     zqx::setDocumentManagerServices(nullptr);

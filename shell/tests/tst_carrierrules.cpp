@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "shell/CarrierRules.h"
+#include "browser/CarrierLoginPassword.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
 #include "core/data/DatasetError.h"
@@ -10,6 +11,7 @@
 #include "core/db/SchemaUpgrader.h"
 #include "core/app/Symcript.h"
 
+#include <QSqlQuery>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -80,6 +82,8 @@ private slots:
     void cleanupTexts();
     void exportWritesChosenFormat_data();
     void exportWritesChosenFormat();
+    void oldPasswordFormsAreProtectedAtNextSave_data();
+    void oldPasswordFormsAreProtectedAtNextSave();
     void spreadsheetExportReadsBack_data();
     void spreadsheetExportReadsBack();
 };
@@ -193,13 +197,47 @@ void TestCarrierRules::loginPasswordIsStoredScrambled()
 
     const QString stored = f.db.scalar("SELECT USERLOGINPW FROM CARRIERS WHERE PK_ID = 2").toString();
     QVERIFY(!stored.isEmpty());
-    QVERIFY(stored != QStringLiteral("s3cret!"));
-    QCOMPARE(UnscrambleText(stored), QStringLiteral("s3cret!"));
+    QVERIFY(!stored.contains(QStringLiteral("s3cret!")));
+    QVERIFY(browser::IsProtectedLoginPassword(stored));
+    QCOMPARE(browser::LoginPasswordClear(stored), QStringLiteral("s3cret!"));
     QCOMPARE(pw.displayText(), QStringLiteral("********"));
     QCOMPARE(pw.text(), QStringLiteral("s3cret!"));
     // Handing the stored value back (an unedited cell) keeps it as it is.
     QCOMPARE(LoginPasswordStoredText(stored), stored);
     QCOMPARE(LoginPasswordStoredText(QString()), QString());
+}
+
+// A row saved in the old scrambled or plain form is encrypted when it is
+// next saved, whatever field changed.
+void TestCarrierRules::oldPasswordFormsAreProtectedAtNextSave_data()
+{
+    QTest::addColumn<bool>("scrambled");
+    QTest::newRow("scrambled") << true;
+    QTest::newRow("as typed") << false;
+}
+
+void TestCarrierRules::oldPasswordFormsAreProtectedAtNextSave()
+{
+    QFETCH(bool, scrambled);
+    Fixture f;
+    QVERIFY2(f.ok, qPrintable(f.db.lastError()));
+    QSqlDatabase connection = f.db.database();
+    ModifyDatabaseIfNeeded(connection);
+    QSqlQuery old(connection);
+    QVERIFY(old.prepare(QStringLiteral("UPDATE CARRIERS SET USERLOGINPW = ? WHERE PK_ID = 2")));
+    old.addBindValue(scrambled ? ScrambleText(QStringLiteral("old-pw")) : QStringLiteral("old-pw"));
+    QVERIFY(old.exec());
+    DataModule dm(f.db.connectionName());
+    Dataset &carriers = *dm.qLUCarrier;
+    carriers.open();
+    QVERIFY(carriers.locate(QStringLiteral("PK_ID"), 2));
+    QCOMPARE(carriers.field(QStringLiteral("USERLOGINPW")).text(), QStringLiteral("old-pw"));
+    carriers.edit();
+    carriers.field(QStringLiteral("MAINPHONE")).setValue(QStringLiteral("555-0100"));
+    carriers.post();
+    const QString stored = f.db.scalar("SELECT USERLOGINPW FROM CARRIERS WHERE PK_ID = 2").toString();
+    QVERIFY(browser::IsProtectedLoginPassword(stored));
+    QCOMPARE(browser::LoginPasswordClear(stored), QStringLiteral("old-pw"));
 }
 
 void TestCarrierRules::cleanupRowsListUnknownNames()

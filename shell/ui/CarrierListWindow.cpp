@@ -361,7 +361,7 @@ void CarrierListWindow::HelpClick()
         QStringLiteral(
             "Carrier names, web addresses, and NAIC codes should be entered for all companies you have appointments "
             "with, or that you place through a 3rd party broker. In many cases, you can automatically enter much of "
-            "this info by clicking the \"Pick a Carrier\" button (top left).\n\nWith your completed list, carrier "
+            "this info by clicking the \"Select\" button (top left).\n\nWith your completed list, carrier "
             "information will be automatically entered on policy screens, ACORD forms, certificates of insurance, "
             "proof of auto liability that your customer may need to present to a law enforcement officer, and many "
             "of the standard letters or emails you send. Careful entry here means you'll never need to worry about "

@@ -46,6 +46,11 @@ void Brokers1Click(DataModule &dm, MainWindow &form)
 
 void GlobalCarrierChange1Click(DataModule &dm, MainWindow &form)
 {
+    // It rewrites the carrier of every policy: an administrator's tool.
+    if (!grUser.bGlobalAdmin) {
+        MainWindow::PermissionDenied();
+        return;
+    }
     bool changed = false;
     try {
         GlobalCarrierChangeDialog dialog(dm.IBCConnection1, &form);

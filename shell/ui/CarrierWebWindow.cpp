@@ -161,6 +161,15 @@ CarrierWebWindow::CarrierWebWindow(const CarrierBrowserRequest &request, bool wi
 
 CarrierWebWindow::~CarrierWebWindow() = default;
 
+bool CarrierWebWindow::openAddress(const QString &url, QWidget *parent)
+{
+    CarrierBrowserRequest request;
+    request.url = url;
+    auto *window = new CarrierWebWindow(request, false, parent);
+    window->show();
+    return true;
+}
+
 void CarrierWebWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

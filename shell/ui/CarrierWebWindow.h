@@ -42,6 +42,10 @@ public:
 
     QWidget *page() const { return m_view; }
 
+    // A plain web address (no carrier data) in a new window; the route of
+    // the browser helpers when carrier sites open inside the program.
+    static bool openAddress(const QString &url, QWidget *parent = nullptr);
+
     // "GO": opens the address box's web page. An empty box says what is
     // missing and closes the window; an address that is not a web page
     // (http, https) is refused with a message. False when nothing opened.

@@ -35,7 +35,7 @@ ServiceResult CarrierBrowserLauncher::openCarrierSite(const CarrierBrowserReques
         if (error == QProcess::FailedToStart)
             process->deleteLater();
     });
-    process->start(QIODevice::WriteOnly);
+    process->start();
     if (!process->waitForStarted(10000)) {
         WriteLog(QStringLiteral("The carrier web browser did not start: %1").arg(process->errorString()));
         ZQXShowMessage(QStringLiteral("An error occurred while trying to launch the carrier web browser."), mtError);

@@ -2,6 +2,7 @@
 #include "ScopedMessageService.h"
 #include "TestRegistry.h"
 #include "browser/CarrierBrowserCommandLine.h"
+#include "browser/CarrierBrowserLauncher.h"
 #include "browser/ui/CarrierBrowserWindow.h"
 #include "core/app/Registry.h"
 
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QToolButton>
+#include <QProcess>
 #include <QtTest>
 
 #include <unistd.h>
@@ -56,6 +58,8 @@ private slots:
     void f5ReloadsFromADataField();
     void placementIsKeptAndClamped();
     void helpMessages();
+    void programKeepsPasswordOffItsCommandLine_data();
+    void programKeepsPasswordOffItsCommandLine();
 };
 
 void TestCarrierBrowserWindow::fieldsShowTheValues_data()
@@ -168,6 +172,48 @@ void TestCarrierBrowserWindow::helpMessages()
     QCOMPARE(messages.requests().size(), 2);
     QCOMPARE(messages.requests().at(0).text, BottomHelpText());
     QVERIFY(messages.requests().at(1).text.contains(QStringLiteral("\"Agency ID\"")));
+}
+
+void TestCarrierBrowserWindow::programKeepsPasswordOffItsCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList{};
+    QTest::newRow("eight, a quote in a name")
+        << QStringList{"https://127.0.0.1:9/", "O\"Brien \" Holdings", "O\"Brien", "Pat", "HO-123", "A9", "agent1",
+                       "Very$ecret-42"};
+}
+
+// The real program as the main program starts it: the values arrive as
+// given, and the password is nowhere in what the system lists of it.
+void TestCarrierBrowserWindow::programKeepsPasswordOffItsCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/ZQX_Chromium");
+    QVERIFY2(QFile::exists(program), qPrintable(program));
+    const CarrierBrowserRequest request = ReadArguments(arguments);
+    CarrierBrowserLauncher launcher(program);
+    QCOMPARE(launcher.openCarrierSite(request), ServiceResult::Done);
+    QProcess *process = launcher.lastProcess();
+    QVERIFY(process);
+    const QString procFile = QStringLiteral("/proc/%1/cmdline").arg(process->processId());
+    auto readListed = [&procFile] {
+        QFile cmdline(procFile);
+        return cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll() : QByteArray();
+    };
+    // The system fills the list in once the program is under way.
+    QTRY_VERIFY_WITH_TIMEOUT(!readListed().isEmpty(), 20000);
+    QList<QByteArray> listed = readListed().split('\0');
+    if (!listed.isEmpty() && listed.constLast().isEmpty())
+        listed.removeLast();
+    QCOMPARE(listed.size(), 9); // the program and eight positions
+    const QStringList given = LaunchArguments(request);
+    for (int i = 0; i < given.size(); ++i)
+        QCOMPARE(QString::fromUtf8(listed.at(i + 1)), given.at(i));
+    if (!request.carrierPassword.isEmpty())
+        for (const QByteArray &part : listed)
+            QVERIFY(!part.contains(request.carrierPassword.toUtf8()));
+    process->kill();
+    QVERIFY(process->waitForFinished(30000));
 }
 
 ZQX_TEST_CLASS(TestCarrierBrowserWindow)

@@ -432,7 +432,7 @@ void wireQualityTools(DataModule &dm, MainWindow &form)
         return a;
     };
     if (QAction *utilities = form.menuItem(QStringLiteral("mnuQualityControlUtilities"))) {
-        auto *menu = new QMenu(main);
+        auto *menu = new QMenu(form.menu(QStringLiteral("Admin1")));
         menu->setObjectName(QStringLiteral("mnuQualityControlUtilitiesMenu"));
         add(menu, "mnuQualityAssuranceCheck1", "Show common Quality Assurance issues (start here)",
             [module] { mnuQualityAssuranceCheck1Click(*module); });

@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "RecordingMessageService.h"
 #include "RecordingPromptService.h"
 #include "ScopedMessageService.h"
@@ -8,11 +9,16 @@
 #include "core/app/SessionState.h"
 #include "core/data/DataModule.h"
 #include "correspondence/CorrespondenceServices.h"
+#include "shell/ui/CarrierTools.h"
+#include "shell/ui/ListEditorMenu.h"
+#include "shell/ui/MainWindow.h"
 #include "shell/ui/QualityTools.h"
 
+#include <QAction>
 #include <QtTest>
 
 using namespace zqx;
+using zqx::test::ModalDriver;
 using zqx::test::RecordingMessageService;
 using zqx::test::RecordingPromptService;
 using zqx::test::ScopedMessageService;
@@ -70,6 +76,9 @@ private slots:
     void deleteCompletedTasks();
     void manualCorrectionNoteCanBeHidden();
     void reconcileFailureChangesNothing();
+    void menusCarryTheTools_data();
+    void menusCarryTheTools();
+    void globalCarrierChangeNeedsTheRight();
 };
 
 void TestQualityTools::autoPremiumFix_data()
@@ -182,6 +191,58 @@ void TestQualityTools::reconcileFailureChangesNothing()
     QCOMPARE(db.scalar("SELECT STATUS FROM DETA_AUTOS WHERE PK_ID = 201").toString(), QStringLiteral("A"));
     QCOMPARE(db.scalar("SELECT STATUS FROM DETF WHERE PK_ID = 21").toString(), QStringLiteral("A"));
     QVERIFY(messages.requests().constLast().text.contains(QStringLiteral("Nothing was changed.")));
+}
+
+void TestQualityTools::menusCarryTheTools_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    for (const auto &[item, caption] : QList<QPair<QString, QString>>{
+             {"mnuQualityAssuranceCheck1", "Show common Quality Assurance issues (start here)"},
+             {"mnuFixAutoPolicyVehiclePremiumdifference1", "Fix Auto premium && Vehicle Premium don't match..."},
+             {"mnuMainFileDeletecompletedPendingTasks1", "Delete All Completed Tasks..."},
+             {"mnuDeleteYourCompletedTasks1", "Delete Your Completed Tasks..."},
+             {"RemoveInactiveClients1", "Remove Inactive Clients"},
+             {"mnuList116", "Gurarantee Benefits"},
+             {"mnuList6", "&Languages List"},
+             {"mnuEndorsementList1", "Endorsement Lists"},
+             {"mnuCreatePayPeriods", "Create Pay Periods"},
+         })
+        QTest::newRow(qPrintable(item)) << item << caption;
+}
+
+void TestQualityTools::menusCarryTheTools()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    TestDatabase db(TestDatabase::BaseSchema{});
+    QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+    RecordingMessageService messages;
+    ScopedMessageService scope(&messages);
+    DataModule dm(db.connectionName());
+    MainWindow form(dm);
+    shell::wireListEditors(dm, form);
+    shell::wireQualityTools(dm, form);
+    QAction *action = form.menuItem(item);
+    QVERIFY2(action, qPrintable(item));
+    QCOMPARE(action->text(), caption);
+}
+
+// It rewrites every policy's carrier: without the administrator right the
+// permission message comes and no dialog opens.
+void TestQualityTools::globalCarrierChangeNeedsTheRight()
+{
+    TestDatabase db(TestDatabase::BaseSchema{});
+    QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+    RecordingMessageService messages;
+    ScopedMessageService scope(&messages);
+    User user(false, true);
+    DataModule dm(db.connectionName());
+    MainWindow form(dm);
+    ModalDriver driver([](QWidget *modal) { modal->close(); }, 3000);
+    shell::GlobalCarrierChange1Click(dm, form);
+    QVERIFY(!driver.acted());
+    QCOMPARE(messages.requests().size(), 1);
 }
 
 ZQX_TEST_CLASS(TestQualityTools)

@@ -142,7 +142,7 @@ CarrierBrowserWindow::CarrierBrowserWindow(const CarrierBrowserRequest &request,
     edtAccntNum = field("edtAccntNum", "Account #   (Agency ID)", 0, 4, request.agencyAccountNumber);
     edtCarrierID = field("edtCarrierID", "Carrier ID:", 2, 0, request.carrierLoginId);
     edtCarrierPW = field("edtCarrierPW", "Carrier Password:", 2, 1, request.carrierPassword);
-    edtCarrierPW->setEchoMode(QLineEdit::Password);
+    edtCarrierPW->setSecret(true);
     bottom->addLayout(grid, 1);
     btnBottomHelp = new QToolButton(this);
     btnBottomHelp->setObjectName(QStringLiteral("btnBottomHelp"));

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -36,10 +37,35 @@ DragTextField::DragTextField(QWidget *parent)
     setTextMargins(0, 0, 24, 0);
 }
 
-void DragTextField::copyToClipboard() const
+void DragTextField::copyToClipboard()
 {
     // text() is the real text also for a masked box.
     QGuiApplication::clipboard()->setText(text());
+    if (m_clearTimer)
+        m_clearTimer->start();
+}
+
+void DragTextField::setSecret(bool secret, int clearAfterMs)
+{
+    setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    if (!secret) {
+        delete m_clearTimer;
+        m_clearTimer = nullptr;
+        return;
+    }
+    if (!m_clearTimer) {
+        m_clearTimer = new QTimer(this);
+        m_clearTimer->setSingleShot(true);
+        connect(m_clearTimer, &QTimer::timeout, this, &DragTextField::clearClipboardIfOurs);
+    }
+    m_clearTimer->setInterval(clearAfterMs);
+}
+
+void DragTextField::clearClipboardIfOurs()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!text().isEmpty() && clipboard->text() == text())
+        clipboard->clear();
 }
 
 void DragTextField::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QLineEdit>
 
+class QTimer;
 class QToolButton;
 
 namespace zqx {
@@ -15,7 +16,13 @@ class DragTextField : public QLineEdit
 public:
     explicit DragTextField(QWidget *parent = nullptr);
     QToolButton *copyButton() const { return m_copy; }
-    void copyToClipboard() const;
+    void copyToClipboard();
+
+    // A secret (a password): what it copies is taken off the clipboard again
+    // after `clearAfterMs`, unless something else was copied meanwhile.
+    void setSecret(bool secret, int clearAfterMs = 30000);
+    // Empties the clipboard when it still holds this box's text.
+    void clearClipboardIfOurs();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -23,6 +30,7 @@ protected:
 
 private:
     QToolButton *m_copy = nullptr;
+    QTimer *m_clearTimer = nullptr;
     QPoint m_pressAt;
     bool m_pressed = false;
 };

@@ -149,7 +149,7 @@ CarrierWebWindow::CarrierWebWindow(const CarrierBrowserRequest &request, bool wi
                          withCarrierData ? request.carrierLoginId : QStringLiteral("Carrier User ID"));
     edtCarrierPW = field(loginGrid, "edtCarrierPW", "Carrier Password:", 1,
                          withCarrierData ? request.carrierPassword : QStringLiteral("Carrier Password"));
-    edtCarrierPW->setEchoMode(QLineEdit::Password);
+    edtCarrierPW->setSecret(true);
     loginGrid->setColumnStretch(2, 1);
     root->addLayout(loginGrid);
     pnlStatusBar->setVisible(withCarrierData);

@@ -96,7 +96,13 @@ void TestCarrierBrowserWindow::passwordMaskedButCopiedInClear()
     QCOMPARE(window.edtCarrierPW->displayText().contains(QStringLiteral("s3cret")), false);
     window.edtCarrierPW->copyButton()->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("s3cret"));
+    // The password does not stay on the clipboard...
+    window.edtCarrierPW->clearClipboardIfOurs();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    // ...but what was copied after it does.
+    window.edtCarrierPW->copyButton()->click();
     window.edtLastName->copyButton()->click();
+    window.edtCarrierPW->clearClipboardIfOurs();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("O\"Brien"));
 }
 

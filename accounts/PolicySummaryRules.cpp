@@ -1,4 +1,6 @@
 #include "accounts/PolicySummaryRules.h"
+#include "browser/CarrierBrowserServices.h"
+#include "browser/CarrierLoginPassword.h"
 
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
@@ -207,8 +209,8 @@ CarrierSiteResult BrowseCarrierSite(DataModule &dm, const QString &carrier, cons
 CarrierSiteResult OpenCarrierPortavelBrowser(DataModule &dm, const QString &carrier, const QString &agencyId,
                                              const QString &polNum, const UrlOpener &open)
 {
-    const UrlOpener opener = open ? open : UrlOpener(&platform::DesktopLauncher::openUrl);
     QString address;
+    CarrierBrowserRequest request;
     if (agencyId.isEmpty() && polNum.isEmpty()) {
         address = carrier.trimmed();
     } else {
@@ -216,12 +218,23 @@ CarrierSiteResult OpenCarrierPortavelBrowser(DataModule &dm, const QString &carr
         try {
             if (!carriers.isActive())
                 carriers.open();
-            if (carriers.locate(QStringLiteral("CARRIER"), carrier.trimmed(), Dataset::CaseInsensitive))
+            if (carriers.locate(QStringLiteral("CARRIER"), carrier.trimmed(), Dataset::CaseInsensitive)) {
                 address = carriers.field(QStringLiteral("WEBADDRESS")).asString().trimmed();
+                request.carrierLoginId = carriers.field(QStringLiteral("USERLOGINID")).asString();
+                request.carrierPassword = browser::LoginPasswordClear(carriers.field(QStringLiteral("USERLOGINPW")).asString());
+            }
         } catch (const std::exception &e) {
             reportCarrierListError(QString::fromUtf8(e.what()));
             return CarrierSiteResult::ReadFailed;
         }
+        const Dataset &account = *dm.qHousehold;
+        if (account.isActive() && !account.isEmpty()) {
+            request.entityName = account.field(QStringLiteral("ENTITYNAME")).asString();
+            request.lastName = account.field(QStringLiteral("LASTNAME")).asString();
+            request.firstName = account.field(QStringLiteral("FIRSTNAME")).asString();
+        }
+        request.policyNumber = polNum;
+        request.agencyAccountNumber = agencyId;
     }
     if (address.isEmpty()) {
         MissingInfoWithTitle(
@@ -229,7 +242,15 @@ CarrierSiteResult OpenCarrierPortavelBrowser(DataModule &dm, const QString &carr
             QStringLiteral("Can't Launch"));
         return CarrierSiteResult::NoWebAddress;
     }
-    return openWebPage(address, opener);
+    if (open)
+        return openWebPage(address, open);
+    // The carrier web window or browser, with the account's and the login's
+    // data beside the page; only web pages open there.
+    request.url = platform::DesktopLauncher::webAddress(address);
+    if (request.url.isEmpty())
+        return openWebPage(address, UrlOpener()); // says why it does not open
+    return carrierBrowserServices().openCarrierSite(request) == ServiceResult::Done ? CarrierSiteResult::Opened
+                                                                                     : CarrierSiteResult::OpenFailed;
 }
 
 QList<QPair<QString, QString>> CarrierWebAddressList(const QSqlDatabase &connection)

@@ -91,8 +91,9 @@ CarrierSiteResult BrowseCarrierSite(DataModule &dm, const QString &carrier, cons
 // The carrier's site for a policy row (Ctrl with a click, "Carrier Login")
 // or, with an empty agency id and policy number, `carrier` taken as a web
 // address. The carrier is found in the data module's carrier list whatever
-// its letter case. Until the carrier web window exists, the address opens in
-// the desktop's browser; a carrier without an address says so.
+// its letter case. The site opens in the carrier web window or browser
+// (carrierBrowserServices) with the account's and the carrier login's data,
+// or with `open` when one is given; a carrier without an address says so.
 CarrierSiteResult OpenCarrierPortavelBrowser(DataModule &dm, const QString &carrier, const QString &agencyId,
                                              const QString &polNum, const UrlOpener &open = {});
 

@@ -5,16 +5,20 @@
 #include "core/data/DatasetError.h"
 #include "core/data/DatasetField.h"
 #include "accounts/MemberRules.h"
+#include "browser/CarrierLoginPassword.h"
 #include "core/db/ScopedTransaction.h"
 #include "core/app/Symcript.h"
 #include "core/app/Utils.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <xlsxwriter.h>
 
 namespace zqx::carriers {
 
@@ -135,7 +139,7 @@ QString LoginPasswordDisplayText(const QString &stored, bool displayText)
 {
     if (stored.isEmpty())
         return QString();
-    return displayText ? kMask : MemberRules::ClearText(stored);
+    return displayText ? kMask : browser::LoginPasswordClear(stored);
 }
 
 QString LoginPasswordStoredText(const QString &typed)
@@ -143,13 +147,25 @@ QString LoginPasswordStoredText(const QString &typed)
     if (typed.isEmpty())
         return QString();
     // The grid hands back a stored value unchanged when the cell was not edited.
-    if (MemberRules::IsScrambled(typed))
+    if (browser::IsProtectedLoginPassword(typed))
         return typed;
-    return ScrambleText(typed);
+    // A value of the old scrambled form is encrypted as what it hides.
+    return browser::ProtectLoginPassword(browser::LoginPasswordClear(typed));
 }
 
 void InstallCarrierFieldRules(DataModule &dm)
 {
+    // Rows saved before the passwords were encrypted (scrambled, or as typed)
+    // are protected at their next save.
+    auto rulesBefore = dm.qLUCarrier->events.beforePost;
+    dm.qLUCarrier->events.beforePost = [rulesBefore](Dataset &ds) {
+        if (rulesBefore)
+            rulesBefore(ds);
+        DatasetField &field = ds.field(QStringLiteral("USERLOGINPW"));
+        const QString stored = field.asString();
+        if (!stored.isEmpty() && !browser::IsProtectedLoginPassword(stored))
+            field.setAsString(LoginPasswordStoredText(stored));
+    };
     FieldEvents &pw = dm.qLUCarrier->fieldEvents(QStringLiteral("USERLOGINPW"));
     pw.getText = [](DatasetField &f, QString &text, bool display) { text = LoginPasswordDisplayText(f.asString(), display); };
     pw.setText = [](DatasetField &f, const QString &text) {
@@ -176,6 +192,8 @@ QList<CarrierEntry> CarrierEntries(const QString &connectionName)
 ExportFormat ExportFormatFor(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toUpper();
+    if (suffix == QLatin1String("XLSX"))
+        return ExportFormat::Spreadsheet;
     if (suffix == QLatin1String("CSV"))
         return ExportFormat::Csv;
     if (suffix == QLatin1String("ASC"))
@@ -205,11 +223,51 @@ bool WriteTextExport(const QString &path, ExportFormat format, const QStringList
     return file.write(data) == data.size() && file.commit();
 }
 
-ExportNotice ExportDoneNotice(const QString &path)
+bool WriteSpreadsheetExport(const QString &path, const QStringList &headers, const QList<QStringList> &rows)
+{
+    // The library writes the file itself: aside first, then renamed, so a
+    // failed export never leaves half a workbook under the chosen name.
+    const QString partial = path + QStringLiteral(".part");
+    lxw_workbook *workbook = workbook_new(QFile::encodeName(partial).constData());
+    if (!workbook)
+        return false;
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Carriers");
+    bool ok = sheet != nullptr;
+    auto write = [&](int row, const QStringList &cells) {
+        for (int c = 0; ok && c < cells.size(); ++c) {
+            if (cells.at(c).isEmpty())
+                continue;
+            ok = worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(c), cells.at(c).toUtf8().constData(),
+                                        nullptr) == LXW_NO_ERROR;
+        }
+    };
+    write(0, headers);
+    for (int r = 0; ok && r < rows.size(); ++r)
+        write(r + 1, rows.at(r));
+    ok = workbook_close(workbook) == LXW_NO_ERROR && ok;
+    if (!ok) {
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::remove(path);
+    return QFile::rename(partial, path);
+}
+
+bool WriteExport(const QString &path, ExportFormat format, const QStringList &headers, const QList<QStringList> &rows)
+{
+    return format == ExportFormat::Spreadsheet ? WriteSpreadsheetExport(path, headers, rows)
+                                               : WriteTextExport(path, format, headers, rows);
+}
+
+ExportNotice ExportDoneNotice(const QString &path, bool cloudMode)
 {
     const QString full = QFileInfo(path).absoluteFilePath();
     const QString quoted = QLatin1Char('"') + full + QStringLiteral(".\"");
     const QString suffix = QFileInfo(path).suffix();
+    if (suffix == QLatin1String("XLSX") && !cloudMode)
+        return {true, QStringLiteral("The Excel spreadsheet was saved in ") + quoted +
+                          QStringLiteral("\nIf you have Microsoft Excel on this computer, you can open the spreadsheet "
+                                         "now.\n\nWould you like to open it?")};
     if (suffix == QLatin1String("TXT"))
         return {true, QStringLiteral("The text file was saved as ") + quoted + QStringLiteral("\nWould you like to open it now?")};
     if (suffix == QLatin1String("CSV"))

@@ -57,8 +57,10 @@ enum class AddResult { Added, Duplicate };
 // refuses it); any other refusal throws DatasetError.
 AddResult AddKnownCarrier(const QString &connectionName, const QString &carrier, const QString &naicCode);
 
-// The login password at the carrier's site is stored scrambled: the grid
-// shows it masked, the editor gets the clear text, typed text is scrambled.
+// The login password at the carrier's site is stored encrypted: the grid
+// shows it masked, the editor gets the clear text, typed text is encrypted,
+// and a row still holding the old scrambled (or plain) form is encrypted at
+// its next save.
 QString LoginPasswordDisplayText(const QString &stored, bool displayText);
 QString LoginPasswordStoredText(const QString &typed);
 // Wires those to the carrier list dataset's USERLOGINPW.
@@ -75,21 +77,28 @@ QList<CarrierEntry> CarrierEntries(const QString &connectionName);
 
 // ---- export of the list grid
 
-enum class ExportFormat { Csv, Tab, Pipe };
-// By the file's extension, letter case ignored: .CSV quoted and comma
-// separated, .ASC tab separated, anything else (.TXT) separated by "|".
+enum class ExportFormat { Csv, Tab, Pipe, Spreadsheet };
+// By the file's extension, letter case ignored: .XLSX a spreadsheet, .CSV
+// quoted and comma separated, .ASC tab separated, anything else (.TXT)
+// separated by "|".
 ExportFormat ExportFormatFor(const QString &path);
 // Writes the header line and the rows; false when the file cannot be written.
 bool WriteTextExport(const QString &path, ExportFormat format, const QStringList &headers,
                      const QList<QStringList> &rows);
+// The same as a spreadsheet (.xlsx): the headers in the first row, one row
+// per carrier, every cell text. False when the file cannot be written.
+bool WriteSpreadsheetExport(const QString &path, const QStringList &headers, const QList<QStringList> &rows);
+// Either of the two by the format.
+bool WriteExport(const QString &path, ExportFormat format, const QStringList &headers, const QList<QStringList> &rows);
 struct ExportNotice
 {
     bool question = false; // Yes/No: open the file now?
     QString text;
 };
 // The message after a successful export, chosen by the extension exactly as
-// written (only the capitals ".TXT" and ".CSV" get their own question).
-ExportNotice ExportDoneNotice(const QString &path);
+// written (only the capitals ".XLSX", ".TXT" and ".CSV" get their own
+// question; a spreadsheet in cloud mode gets the plain notice).
+ExportNotice ExportDoneNotice(const QString &path, bool cloudMode = false);
 
 // ---- name correction
 

@@ -3,9 +3,13 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "accounts/PolicySummaryRules.h"
+#include "browser/CarrierBrowserServices.h"
+#include "core/app/Symcript.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
 #include "core/data/DatasetField.h"
+#include <QSqlError>
+#include <QSqlQuery>
 #include "core/db/SchemaUpgrader.h"
 #include "core/app/SessionState.h"
 
@@ -352,6 +356,40 @@ private Q_SLOTS:
         QCOMPARE(opened, url.isEmpty() ? QStringList{} : QStringList{url});
         QCOMPARE(f.messages.requests().size(),
                  result == CarrierSiteResult::NoWebAddress || result == CarrierSiteResult::NotWebAddress ? 1 : 0);
+    }
+
+    // Without an opener of the caller's the site goes to the carrier web
+    // window or browser with the account's and the login's data; the stored
+    // (scrambled) password arrives in clear.
+    void carrierLoginGoesToTheCarrierBrowser()
+    {
+        struct Recorder : CarrierBrowserServices
+        {
+            QList<CarrierBrowserRequest> requests;
+            ServiceResult openCarrierSite(const CarrierBrowserRequest &r) override
+            {
+                requests << r;
+                return ServiceResult::Done;
+            }
+        } recorder;
+        setCarrierBrowserServices(&recorder);
+        Fixture f({"UPDATE HOUSEHOLD SET ENTITYNAME = 'Baker Bakery', FIRSTNAME = 'Ann' WHERE PK_ID = 100"});
+        QVERIFY(f.ready);
+        QSqlQuery insert(f.db.database());
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS, USERLOGINID, USERLOGINPW) "
+                                              "VALUES (1, 'Acme', 'https://acme.example/', 'agent7', ?)")));
+        insert.addBindValue(ScrambleText(QStringLiteral("pw-9")));
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        f.dm->qHousehold->refresh();
+        const CarrierSiteResult got = OpenCarrierPortavelBrowser(*f.dm, QStringLiteral("acme"), QStringLiteral("AG-1"),
+                                                                 QStringLiteral("A-1"));
+        setCarrierBrowserServices(nullptr);
+        QCOMPARE(got, CarrierSiteResult::Opened);
+        QCOMPARE(recorder.requests.size(), 1);
+        const CarrierBrowserRequest &r = recorder.requests.constFirst();
+        QCOMPARE(QStringList({r.url, r.entityName, r.lastName, r.firstName, r.policyNumber, r.agencyAccountNumber,
+                              r.carrierLoginId, r.carrierPassword}),
+                 QStringList({"https://acme.example/", "Baker Bakery", "Baker", "Ann", "A-1", "AG-1", "agent7", "pw-9"}));
     }
 
     // A carrier list that cannot be read is an error, not "not in the list".

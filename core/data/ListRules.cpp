@@ -31,6 +31,9 @@ const TagTopic kTopics[] = {
     {307, "FLIAB"},       {308, "FMED"},     {309, "FSILV"},     {310, "FMONY"},     {311, "FCMPTR"},
     {312, "FDED"},        {313, "FLOSAS"},   {400, "LPOLTYPE"},  {500, "UType"},     {501, "ULiab"},
     {800, "HPolType"},
+    // The Edit menu's lists that file values under their own topics too:
+    // without these a value added there would be stored under no topic.
+    {120, "ADED"},        {550, "Roofing"},  {551, "BldgType"},  {552, "Garage"},    {700, "BBoatType"},
 };
 
 } // namespace

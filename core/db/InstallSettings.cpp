@@ -30,6 +30,7 @@ const QString kAdminPassword = QStringLiteral("Database/AdminPassword");
 const QString kProgramUser = QStringLiteral("Database/ProgramUser");
 const QString kProgramPassword = QStringLiteral("Database/ProgramPassword");
 const QString kCredentialKey = QStringLiteral("Secrets/CredentialKey");
+const QString kCarrierLoginKey = QStringLiteral("Carriers/LoginKey");
 
 constexpr quint8 kDefaultFixedByte = 0xDA;
 constexpr int kPasswordLength = 24;
@@ -37,6 +38,14 @@ constexpr int kPasswordLength = 24;
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString generateKey()
+{
+    QByteArray key(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(key.data()),
+                                         reinterpret_cast<quint32 *>(key.data() + key.size()));
+    return QString::fromLatin1(key.toHex());
 }
 
 QString generatePassword()
@@ -102,21 +111,13 @@ std::optional<InstallSettings> &currentSettings()
     return s;
 }
 
-QString generateKey()
-{
-    QByteArray key(32, '\0');
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(key.data()),
-                                         reinterpret_cast<quint32 *>(key.data() + key.size()));
-    return QString::fromLatin1(key.toHex());
-}
-
-QByteArray parseKey(const QString &text, const QString &path)
+QByteArray parseKey(const QString &text, const QString &key, const QString &path)
 {
     const QByteArray hex = text.trimmed().toLatin1();
-    const QByteArray key = QByteArray::fromHex(hex);
-    if (hex.size() != 64 || key.size() != 32 || key.toHex() != hex.toLower())
-        throw Error(QStringLiteral("The credential key in \"%1\" must be 64 hexadecimal digits.").arg(path));
-    return key;
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    if (hex.size() != 64 || bytes.size() != 32 || bytes.toHex() != hex.toLower())
+        throw Error(QStringLiteral("The value %1 in \"%2\" must be 64 hexadecimal digits.").arg(key, path));
+    return bytes;
 }
 
 } // namespace
@@ -166,8 +167,10 @@ InstallSettings InstallSettings::load()
     s.m_programUser = text(kProgramUser);
     s.m_programPassword = text(kProgramPassword);
     QString credentialKey = text(kCredentialKey);
-    if (!credentialKey.isEmpty())
-        s.m_credentialKey = parseKey(credentialKey, path);
+    QString carrierKey = text(kCarrierLoginKey);
+    for (const auto &[value, key] : {std::pair{credentialKey, kCredentialKey}, std::pair{carrierKey, kCarrierLoginKey}})
+        if (!value.isEmpty())
+            parseKey(value, key, path);
     if (!fixedByte.isEmpty())
         s.m_fixedByte = parseFixedByte(fixedByte, path);
 
@@ -186,7 +189,9 @@ InstallSettings InstallSettings::load()
     fillWhenEmpty(s.m_programPassword, kProgramPassword, generatePassword);
     fillWhenEmpty(credentialKey, kCredentialKey, generateKey);
     s.m_fixedByte = parseFixedByte(fixedByte, path);
-    s.m_credentialKey = parseKey(credentialKey, path);
+    fillWhenEmpty(carrierKey, kCarrierLoginKey, generateKey);
+    s.m_credentialKey = parseKey(credentialKey, kCredentialKey, path);
+    s.m_carrierLoginKey = parseKey(carrierKey, kCarrierLoginKey, path);
 
     if (changed) {
         file.sync();

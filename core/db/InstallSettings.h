@@ -14,6 +14,8 @@
 //               ProgramUser      default "Z3URER"
 //               ProgramPassword  generated when missing
 //   [Secrets]   CredentialKey    64 hex digits, generated when missing
+//   [Carriers]  LoginKey         32 random bytes (hex), generated when missing:
+//                                the key of the carrier site passwords
 //
 // A missing file is created (owner-only from the first byte), missing values
 // are filled in: passwords as 24 random letters and digits from the system's
@@ -55,6 +57,8 @@ public:
     // The 32-byte key that protects service passwords stored in the database
     // (the users' text-message credentials). Never shown or logged.
     QByteArray credentialKey() const { return m_credentialKey; }
+    // The 32-byte key that encrypts the agency's carrier site passwords.
+    QByteArray carrierLoginKey() const { return m_carrierLoginKey; }
 
 private:
     InstallSettings() = default;
@@ -65,6 +69,7 @@ private:
     QString m_programUser;
     QString m_programPassword;
     QByteArray m_credentialKey;
+    QByteArray m_carrierLoginKey;
 };
 
 } // namespace zqx

@@ -77,6 +77,9 @@ QString reversedPhoneDigitsExpression(const QString &column);
 // column holds the salted hash.
 void EnsureSessionLoginTimeDefault(SchemaUpgrader &u);
 void EnsureProducerPasswordWidth(SchemaUpgrader &u);
+// The carrier site password column holds the encrypted value (wider than the
+// password typed).
+void EnsureCarrierLoginPasswordWidth(SchemaUpgrader &u);
 // Turns administration passwords ("ADMINPW" of Z_LISTS) still stored in the
 // clear into salted hashes, all in one transaction.
 void EnsureAdminListPasswordsHashed(SchemaUpgrader &u);

@@ -363,6 +363,16 @@ void EnsureProducerPasswordWidth(SchemaUpgrader &u)
         u.exec(QStringLiteral("ALTER TABLE PRODUCERS ALTER COLUMN PW TYPE D_STR_%1").arg(kProducerPasswordLength));
 }
 
+void EnsureCarrierLoginPasswordWidth(SchemaUpgrader &u)
+{
+    const QVariant length = u.scalar(QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF "
+                                                    "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                                    "WHERE RF.RDB$RELATION_NAME = 'CARRIERS' "
+                                                    "AND RF.RDB$FIELD_NAME = 'USERLOGINPW'"));
+    if (!length.isNull() && length.toInt() < 200)
+        u.exec(QStringLiteral("ALTER TABLE CARRIERS ALTER COLUMN USERLOGINPW TYPE D_STR_200"));
+}
+
 void EnsureAdminListPasswordsHashed(SchemaUpgrader &u)
 {
     const QList<QVariantList> rows =

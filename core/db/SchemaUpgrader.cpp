@@ -331,6 +331,7 @@ bool SchemaUpgrader::run()
     const std::pair<const char *, void (*)(SchemaUpgrader &)> checks[] = {
         {"EnsureSessionLoginTimeDefault", schema_steps::EnsureSessionLoginTimeDefault},
         {"EnsureProducerPasswordWidth", schema_steps::EnsureProducerPasswordWidth},
+        {"EnsureCarrierLoginPasswordWidth", schema_steps::EnsureCarrierLoginPasswordWidth},
         {"EnsureAdminListPasswordsHashed", schema_steps::EnsureAdminListPasswordsHashed},
     };
     for (const auto &[name, check] : checks) {

@@ -13,6 +13,8 @@
 #include "accounts/ui/ActivityLogReportDialog.h"
 #include "accounts/ui/AccountScreen.h"
 #include "shell/ui/CarrierTools.h"
+#include "shell/ui/ListEditorMenu.h"
+#include "shell/ui/QualityTools.h"
 #include "correspondence/ui/CorrespondenceWindows.h"
 #include "correspondence/ui/TextMessageCommands.h"
 #include "shell/ui/ScreenOpener.h"
@@ -283,6 +285,8 @@ void ProgramStartup::createMainForm()
     wireEventHistories(*form);
     wireCorrespondence(*form);
     shell::wireCarrierTools(*DM, *form);
+    shell::wireListEditors(*DM, *form);
+    shell::wireQualityTools(*DM, *form);
     // Once per database: the terms of the insurance forms are accepted by
     // somebody at the agency before anyone works with them.
     if (m_agreementGate)

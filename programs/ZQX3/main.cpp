@@ -5,8 +5,10 @@
 
 #include "core/app/ErrorReport.h"
 #include "core/db/SchemaUpgrader.h"
+#include "shell/ui/CarrierWebWindow.h"
 #include "shell/ui/ZQXApplication.h"
 #include "core/app/MessageService.h"
+#include "core/app/ProcessHelpers.h"
 #include "core/app/Registry.h"
 #include "core/app/TraceLog.h"
 #include "documents/DocumentManagerServices.h"
@@ -19,10 +21,17 @@
 
 #include <exception>
 
+#include <unistd.h>
+
 // The main program: the start-up sequence over the program's windows, the
 // message loop, and the way out.
 int main(int argc, char **argv)
 {
+    // The carrier web window's engine shares GL contexts, set before the
+    // application exists; as the system administrator it runs unsandboxed.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     zqx::ZQXApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQX3"));
     zqx::TaskDialog messages;
@@ -49,6 +58,11 @@ int main(int argc, char **argv)
     // The policy screens' ACORD items start the insurance-forms program.
     zqx::forms::AcordFormsLauncher acordForms;
     zqx::setInsuranceFormsServices(&acordForms);
+    // Carrier sites: the carrier web window or the carrier web browser.
+    zqx::CarrierSiteOpener carrierSites;
+    zqx::setCarrierBrowserServices(&carrierSites);
+    // With the "IE" setting plain web addresses open in that window too.
+    zqx::setOtherBrowserRoute([](const QString &url) { return zqx::CarrierWebWindow::openAddress(url); });
     int code = 1;
     {
         zqx::ProgramStartup startup(QCoreApplication::arguments().mid(1));
@@ -64,6 +78,8 @@ int main(int argc, char **argv)
         startup.finish();
     }
     zqx::platform::InputIdleTracker::uninstall();
+    zqx::setOtherBrowserRoute({});
+    zqx::setCarrierBrowserServices(nullptr);
     zqx::setInsuranceFormsServices(nullptr);
     zqx::setDocumentManagerServices(nullptr);
     zqx::setBackupServices(nullptr);

@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "shell/CarrierRules.h"
+#include "browser/CarrierLoginPassword.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
 #include "core/data/DatasetError.h"
@@ -10,7 +11,11 @@
 #include "core/db/SchemaUpgrader.h"
 #include "core/app/Symcript.h"
 
+#include <QSqlQuery>
+#include <QXmlStreamReader>
 #include <QtTest>
+
+#include <zip.h>
 
 #include <memory>
 
@@ -77,6 +82,10 @@ private slots:
     void cleanupTexts();
     void exportWritesChosenFormat_data();
     void exportWritesChosenFormat();
+    void oldPasswordFormsAreProtectedAtNextSave_data();
+    void oldPasswordFormsAreProtectedAtNextSave();
+    void spreadsheetExportReadsBack_data();
+    void spreadsheetExportReadsBack();
 };
 
 void TestCarrierRules::globalChangeRenamesListAndPolicies_data()
@@ -188,13 +197,47 @@ void TestCarrierRules::loginPasswordIsStoredScrambled()
 
     const QString stored = f.db.scalar("SELECT USERLOGINPW FROM CARRIERS WHERE PK_ID = 2").toString();
     QVERIFY(!stored.isEmpty());
-    QVERIFY(stored != QStringLiteral("s3cret!"));
-    QCOMPARE(UnscrambleText(stored), QStringLiteral("s3cret!"));
+    QVERIFY(!stored.contains(QStringLiteral("s3cret!")));
+    QVERIFY(browser::IsProtectedLoginPassword(stored));
+    QCOMPARE(browser::LoginPasswordClear(stored), QStringLiteral("s3cret!"));
     QCOMPARE(pw.displayText(), QStringLiteral("********"));
     QCOMPARE(pw.text(), QStringLiteral("s3cret!"));
     // Handing the stored value back (an unedited cell) keeps it as it is.
     QCOMPARE(LoginPasswordStoredText(stored), stored);
     QCOMPARE(LoginPasswordStoredText(QString()), QString());
+}
+
+// A row saved in the old scrambled or plain form is encrypted when it is
+// next saved, whatever field changed.
+void TestCarrierRules::oldPasswordFormsAreProtectedAtNextSave_data()
+{
+    QTest::addColumn<bool>("scrambled");
+    QTest::newRow("scrambled") << true;
+    QTest::newRow("as typed") << false;
+}
+
+void TestCarrierRules::oldPasswordFormsAreProtectedAtNextSave()
+{
+    QFETCH(bool, scrambled);
+    Fixture f;
+    QVERIFY2(f.ok, qPrintable(f.db.lastError()));
+    QSqlDatabase connection = f.db.database();
+    ModifyDatabaseIfNeeded(connection);
+    QSqlQuery old(connection);
+    QVERIFY(old.prepare(QStringLiteral("UPDATE CARRIERS SET USERLOGINPW = ? WHERE PK_ID = 2")));
+    old.addBindValue(scrambled ? ScrambleText(QStringLiteral("old-pw")) : QStringLiteral("old-pw"));
+    QVERIFY(old.exec());
+    DataModule dm(f.db.connectionName());
+    Dataset &carriers = *dm.qLUCarrier;
+    carriers.open();
+    QVERIFY(carriers.locate(QStringLiteral("PK_ID"), 2));
+    QCOMPARE(carriers.field(QStringLiteral("USERLOGINPW")).text(), QStringLiteral("old-pw"));
+    carriers.edit();
+    carriers.field(QStringLiteral("MAINPHONE")).setValue(QStringLiteral("555-0100"));
+    carriers.post();
+    const QString stored = f.db.scalar("SELECT USERLOGINPW FROM CARRIERS WHERE PK_ID = 2").toString();
+    QVERIFY(browser::IsProtectedLoginPassword(stored));
+    QCOMPARE(browser::LoginPasswordClear(stored), QStringLiteral("old-pw"));
 }
 
 void TestCarrierRules::cleanupRowsListUnknownNames()
@@ -325,6 +368,109 @@ void TestCarrierRules::exportWritesChosenFormat()
         QVERIFY(notice.text.startsWith(QStringLiteral("The file was successfully saved as ")));
     // A folder that does not exist: the export reports the failure.
     QVERIFY(!WriteTextExport(dir.filePath(QStringLiteral("missing/") + fileName), ExportFormat::Pipe, {"A"}, {}));
+}
+
+namespace {
+
+QByteArray zipEntry(const QString &path, const char *name)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return {};
+    QByteArray data;
+    zip_stat_t st;
+    if (zip_stat(archive, name, 0, &st) == 0) {
+        if (zip_file_t *file = zip_fopen(archive, name, 0)) {
+            data.resize(qsizetype(st.size));
+            if (zip_fread(file, data.data(), st.size) != zip_int64_t(st.size))
+                data.clear();
+            zip_fclose(file);
+        }
+    }
+    zip_close(archive);
+    return data;
+}
+
+// Reads the first sheet of a workbook back as rows of texts, as a
+// spreadsheet program would see them.
+QList<QStringList> readWorkbook(const QString &path)
+{
+    QStringList shared;
+    QXmlStreamReader strings(zipEntry(path, "xl/sharedStrings.xml"));
+    QString current;
+    bool inItem = false;
+    while (!strings.atEnd()) {
+        strings.readNext();
+        if (strings.isStartElement() && strings.name() == QLatin1String("si")) {
+            inItem = true;
+            current.clear();
+        } else if (inItem && strings.isStartElement() && strings.name() == QLatin1String("t")) {
+            current += strings.readElementText();
+        } else if (strings.isEndElement() && strings.name() == QLatin1String("si")) {
+            shared << current;
+            inItem = false;
+        }
+    }
+    QList<QStringList> rows;
+    QXmlStreamReader sheet(zipEntry(path, "xl/worksheets/sheet1.xml"));
+    QString ref, type;
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (sheet.isStartElement() && sheet.name() == QLatin1String("c")) {
+            ref = sheet.attributes().value(QLatin1String("r")).toString();
+            type = sheet.attributes().value(QLatin1String("t")).toString();
+        } else if (sheet.isStartElement() && sheet.name() == QLatin1String("v")) {
+            const QString value = sheet.readElementText();
+            int column = 0, i = 0;
+            while (i < ref.size() && ref.at(i).isLetter())
+                column = column * 26 + (ref.at(i++).unicode() - 'A' + 1);
+            const int row = ref.mid(i).toInt();
+            while (rows.size() < row)
+                rows.append(QStringList());
+            QStringList &cells = rows[row - 1];
+            while (cells.size() < column)
+                cells.append(QString());
+            cells[column - 1] = type == QLatin1String("s") ? shared.value(value.toInt()) : value;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestCarrierRules::spreadsheetExportReadsBack_data()
+{
+    QTest::addColumn<bool>("cloud");
+    QTest::addColumn<bool>("question");
+    QTest::newRow("on a workstation") << false << true;
+    QTest::newRow("in cloud mode") << true << false;
+}
+
+void TestCarrierRules::spreadsheetExportReadsBack()
+{
+    QFETCH(bool, cloud);
+    QFETCH(bool, question);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ZQX_CarrierList.XLSX"));
+    QCOMPARE(ExportFormatFor(path), ExportFormat::Spreadsheet);
+    const QStringList headers{"Company Name", "NAIC", "Web Address"};
+    const QList<QStringList> rows{{"Say \"Hi\" Co", "10001", "https://hi.example"},
+                                  {"Mutuelle d\u2019Épargne", "", "https://me.example"},
+                                  {"Granite <& Mutual>", "20002", ""}};
+    QVERIFY(WriteExport(path, ExportFormatFor(path), headers, rows));
+    QList<QStringList> expected{headers};
+    expected << QStringList{"Say \"Hi\" Co", "10001", "https://hi.example"}
+             << QStringList{"Mutuelle d\u2019Épargne", "", "https://me.example"}
+             << QStringList{"Granite <& Mutual>", "20002"};
+    QCOMPARE(readWorkbook(path), expected);
+    QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+    const ExportNotice notice = ExportDoneNotice(path, cloud);
+    QCOMPARE(notice.question, question);
+    QVERIFY(notice.text.startsWith(cloud ? QStringLiteral("The file was successfully saved as ")
+                                         : QStringLiteral("The Excel spreadsheet was saved in ")));
+    QVERIFY(!WriteSpreadsheetExport(dir.filePath(QStringLiteral("missing/list.XLSX")), headers, rows));
 }
 
 ZQX_TEST_CLASS(TestCarrierRules)

@@ -1,4 +1,5 @@
 #include "CarrierListWindow.h"
+#include "core/app/SessionState.h"
 
 #include "shell/CarrierRules.h"
 #include "core/data/DataModule.h"
@@ -360,7 +361,7 @@ void CarrierListWindow::HelpClick()
         QStringLiteral(
             "Carrier names, web addresses, and NAIC codes should be entered for all companies you have appointments "
             "with, or that you place through a 3rd party broker. In many cases, you can automatically enter much of "
-            "this info by clicking the \"Pick a Carrier\" button (top left).\n\nWith your completed list, carrier "
+            "this info by clicking the \"Select\" button (top left).\n\nWith your completed list, carrier "
             "information will be automatically entered on policy screens, ACORD forms, certificates of insurance, "
             "proof of auto liability that your customer may need to present to a law enforcement officer, and many "
             "of the standard letters or emails you send. Careful entry here means you'll never need to worry about "
@@ -376,7 +377,7 @@ void CarrierListWindow::ExportClick()
     QFileDialog dialog(this, QStringLiteral("Export"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("Text File (*.TXT)"), QStringLiteral("Comma Separated Values (*.CSV)"),
-                           QStringLiteral("Tab Delimited ASCII (*.ASC)")});
+                           QStringLiteral("Microsoft Excel (*.XLSX)"), QStringLiteral("Tab Delimited ASCII (*.ASC)")});
     dialog.setDefaultSuffix(QStringLiteral("TXT"));
     dialog.selectFile(QStringLiteral("ZQX_CarrierList.TXT"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -401,20 +402,23 @@ void CarrierListWindow::ExportClick()
             row << m_listModel->index(r, c).data().toString();
         rows << row;
     }
-    if (!carriers::WriteTextExport(path, carriers::ExportFormatFor(path), headers, rows)) {
+    if (!carriers::WriteExport(path, carriers::ExportFormatFor(path), headers, rows)) {
         ZQXShowMessage(QStringLiteral("The file could not be exported. If this problem continues, please contact your "
                                       "software vendor."),
                        mtError);
         return;
     }
-    const carriers::ExportNotice notice = carriers::ExportDoneNotice(path);
+    const carriers::ExportNotice notice = carriers::ExportDoneNotice(path, Session.CloudMode);
     if (!notice.question) {
         ZQXShowMessage(notice.text, mtInformation);
         return;
     }
     if (ZQXTaskDlg(notice.text, mtConfirmation, tcbYes | tcbNo) == mrYes &&
         platform::DesktopLauncher::openFile(path) != 0)
-        ZQXShowMessage(QStringLiteral("Unable to open the file."), mtInformation);
+        ZQXShowMessage(carriers::ExportFormatFor(path) == carriers::ExportFormat::Spreadsheet
+                           ? QStringLiteral("Unable to open Microsoft Excel.")
+                           : QStringLiteral("Unable to open the file."),
+                       mtInformation);
 }
 
 } // namespace zqx

@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "CarrierListWindow.h"
+#include "CarrierNameCorrectionWindow.h"
 #include "GlobalCarrierChangeDialog.h"
 #include "core/app/AuditLog.h"
 #include "core/data/DataModule.h"
@@ -45,6 +46,11 @@ void Brokers1Click(DataModule &dm, MainWindow &form)
 
 void GlobalCarrierChange1Click(DataModule &dm, MainWindow &form)
 {
+    // It rewrites the carrier of every policy: an administrator's tool.
+    if (!grUser.bGlobalAdmin) {
+        MainWindow::PermissionDenied();
+        return;
+    }
     bool changed = false;
     try {
         GlobalCarrierChangeDialog dialog(dm.IBCConnection1, &form);
@@ -55,6 +61,38 @@ void GlobalCarrierChange1Click(DataModule &dm, MainWindow &form)
     }
     // The list and the account's policy summary show the new names.
     if (changed && dm.qLUCarrier->isActive())
+        dm.qLUCarrier->refresh();
+}
+
+void CarrieerNameCorrectionGlobal1Click(DataModule &dm, MainWindow &form)
+{
+    if (!grUser.bGlobalAdmin) {
+        ZQXTaskDlg(QStringLiteral("You do not have permission to use this database maintenance tool. Talk to your local "
+                                  "system administrator or the agent. This tool makes global changes to your policy "
+                                  "data. Permission to use it is controlled by the management personnel of your "
+                                  "office."),
+                   mtWarning, tcbOk, QStringLiteral("Administrator Authority Required"),
+                   QStringLiteral("Permission Denied."));
+        return;
+    }
+    if (ZQXTaskDlg(QStringLiteral("Backup your data before using this utility. You might need to recover from human "
+                                  "error."),
+                   mtConfirmation, tcbYes | tcbNo, QStringLiteral("   EXTREMELY IMPORTANT!"),
+                   QStringLiteral("DID YOU BACKUP YOUR DATA?")) != mrYes)
+        return;
+    MainWindow *main = &form;
+    try {
+        CarrierNameCorrectionWindow window(dm.IBCConnection1, [main] {
+            if (QAction *list = main->menuItem(QStringLiteral("mnuEditCarrierList1")))
+                list->trigger();
+        }, &form);
+        CenterFormOnMainForm(&window);
+        window.exec();
+    } catch (const std::exception &e) {
+        ShowGenericErrorMessage(QString::fromUtf8(e.what()), QStringLiteral("CarrieerNameCorrectionGlobal1Click"));
+    }
+    // Other windows see the new names once they read them again.
+    if (dm.qLUCarrier->isActive())
         dm.qLUCarrier->refresh();
 }
 
@@ -69,11 +107,7 @@ void wireCarrierTools(DataModule &dm, MainWindow &form)
     wire("mnuEditCarrierList1", &mnuEditCarrierList1Click, module);
     wire("Brokers1", &Brokers1Click, module);
     wire("GlobalCarrierChange1", &GlobalCarrierChange1Click, module);
-    // The correction's rules exist; its window does not yet, so the item
-    // says so instead of doing nothing.
-    if (QAction *item = main->menuItem(QStringLiteral("CarrieerNameCorrectionGlobal1")))
-        QObject::connect(item, &QAction::triggered, main,
-                         [] { ShowNotAvailable(QStringLiteral("The carrier name correction")); });
+    wire("CarrieerNameCorrectionGlobal1", &CarrieerNameCorrectionGlobal1Click, module);
 }
 
 } // namespace zqx::shell

@@ -12,6 +12,8 @@ namespace shell {
 void mnuEditCarrierList1Click(DataModule &dm, MainWindow &form);
 void Brokers1Click(DataModule &dm, MainWindow &form);
 void GlobalCarrierChange1Click(DataModule &dm, MainWindow &form);
+// "Carrieer Name Correction (Global)": the right, the backup question, the tool.
+void CarrieerNameCorrectionGlobal1Click(DataModule &dm, MainWindow &form);
 
 // Connects the menu items to the handlers above.
 void wireCarrierTools(DataModule &dm, MainWindow &form);

@@ -236,7 +236,7 @@ void GlobalCarrierChangeDialog::showHelp()
                    "button in the Carrier List State box. Complete the carrier information, and click OK. Once that "
                    "change is finished, it will change carriers for every policy where the carrier at the top has been "
                    "assigned. The old carrier info will no longer exist -- anywhere.\n\nIf the new carrier already "
-                   "exists, and doesn't need to be changed, select the 2nd or 3rd button in the Carrier List State box. "
+                   "exists, and doesn't need to be changed, select the 2nd button in the Carrier List State box. "
                    "Then select the new carrier from the drop-down-list, below. Click OK to do the replacment."),
                mtWarning, tcbOk, QStringLiteral("Global Change Utility"), QStringLiteral("CAUTION:"));
 }

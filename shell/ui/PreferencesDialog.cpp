@@ -313,7 +313,7 @@ void PreferencesDialog::buildPages()
 
     QWidget *browser = page(this, l);
     rbChromium = radio("rbChromium", QStringLiteral("ZQX carrier web browser (recommended)"), browser);
-    rbInternetExplorer = radio("rbInternetExplorer", QStringLiteral("The desktop's own web browser"), browser);
+    rbInternetExplorer = radio("rbInternetExplorer", QStringLiteral("The carrier web window inside ZQX"), browser);
     l->addWidget(choiceGroup(QStringLiteral("Carrier web sites open in"), {rbChromium, rbInternetExplorer}, browser));
     static_cast<QVBoxLayout *>(l)->addStretch();
     addPage(QStringLiteral("Carrier Web Browser"), browser, false);

@@ -1,7 +1,6 @@
 #include "ListEditorMenu.h"
 
 #include "MainWindow.h"
-#include "accounting/AccountingServices.h"
 #include "core/app/AuditLog.h"
 #include "core/app/MessageService.h"
 #include "core/app/SessionState.h"
@@ -271,40 +270,6 @@ void wireListEditors(DataModule &dm, MainWindow &form)
             }
         },
         &UserRecord::bGlobalAdmin);
-
-    // Administration dialogs that accounting owns.
-    admin->addSeparator();
-    struct Opener
-    {
-        const char *name;
-        const char *caption;
-        const char *shortcut;
-        bool UserRecord::*right;
-        ServiceResult (AccountingServices::*open)();
-    };
-    const Opener openers[] = {
-        {"mnuPolicyCommission", "Policy List && Carrier Default Commission", "", &UserRecord::bGlobalAdmin,
-         &AccountingServices::showPolicyCommissionWizard},
-        {"mnuCreatePayPeriods", "Create Pay Periods", "", &UserRecord::bCommissionAdmin,
-         &AccountingServices::showPayPeriodWizard},
-        {"mnuARReconciliation", "Accounts Receivable Reconciliation", "Ctrl+Alt+F", &UserRecord::bCommissionAdmin,
-         &AccountingServices::showARReconciliation},
-    };
-    for (const Opener &o : openers) {
-        QAction *a = admin->addAction(QString::fromLatin1(o.caption));
-        a->setObjectName(QString::fromLatin1(o.name));
-        if (*o.shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(o.shortcut)));
-        const auto right = o.right;
-        const auto open = o.open;
-        QObject::connect(a, &QAction::triggered, main, [right, open] {
-            if (!(grUser.*right)) {
-                MainWindow::PermissionDenied();
-                return;
-            }
-            (accountingServices().*open)();
-        });
-    }
 }
 
 } // namespace zqx::shell

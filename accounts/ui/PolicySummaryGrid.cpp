@@ -129,6 +129,9 @@ PolicySummaryGrid::PolicySummaryGrid(DataModule &dm, shell::ScreenOpener *opener
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->horizontalHeader()->setSectionsMovable(true);
+    // One line per policy: a narrow column cuts its text, it does not make
+    // the row tall.
+    m_view->setWordWrap(false);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_model = new DatasetModel(*dm.qPolSum, this);

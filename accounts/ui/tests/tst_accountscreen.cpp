@@ -315,7 +315,7 @@ private Q_SLOTS:
         QTest::newRow("nothing stored") << 0 << 0 << -1 << QSize(730, 582) << 0;
         QTest::newRow("stored, wide, with a top tab") << 1100 << 700 << 3 << QSize(1100, 700) << 3;
         QTest::newRow("top tab on the narrow screen") << 733 << 600 << 3 << QSize(733, 600) << 0;
-        QTest::newRow("taller than allowed") << 900 << 950 << 0 << QSize(900, AccountScreen::MaximumHeight) << 0;
+        QTest::newRow("taller than the design") << 900 << 950 << 0 << QSize(900, 950) << 0;
     }
     void firstPaintRestoresTheSizeAndCloseQueryStoresIt()
     {

@@ -194,46 +194,55 @@ class TestScreenLayout : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void theFirstStartFillsTheScreenAndCutsNoCaption_data()
+    // Without a placement of the user's own, the window takes the screen's
+    // work area and the account screen the window's.
+    void theFirstStartFillsTheScreen()
     {
-        QTest::addColumn<QString>("part");
-        QTest::newRow("ribbon") << QStringLiteral("dxRibbon1");
-        QTest::newRow("account screen") << QStringLiteral("frmAccnt");
-        QTest::newRow("status bar") << QStringLiteral("dxStatusBar");
-    }
-    void theFirstStartFillsTheScreenAndCutsNoCaption()
-    {
-        QFETCH(QString, part);
         World w;
         QVERIFY(w.start());
         QTRY_VERIFY(w.screen->painted());
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-        // The window takes the work area (a window manager may keep a frame's
-        // width of it).
+        // A window manager may keep a frame's width of the work area.
         QTRY_VERIFY2(w.form->frameGeometry().width() >= work.width() - 16
                          && w.form->frameGeometry().height() >= work.height() - 48,
                      qPrintable(QStringLiteral("window %1x%2 on %3x%4")
                                     .arg(w.form->width()).arg(w.form->height()).arg(work.width()).arg(work.height())));
-        // The account screen fills the work area inside the window.
         auto *frame = qobject_cast<QMdiSubWindow *>(w.screen->parentWidget());
         QVERIFY(frame);
         const QSize room = w.form->mdiArea()->viewport()->size();
         QTRY_VERIFY2(frame->width() >= room.width() - 2 && frame->height() >= room.height() - 2,
                      qPrintable(QStringLiteral("account screen %1x%2 in %3x%4")
                                     .arg(frame->width()).arg(frame->height()).arg(room.width()).arg(room.height())));
+        QVERIFY(w.form->grab().save(pictureFolder() + QStringLiteral("/main-window-%1.png").arg(screenName())));
+    }
 
+    void noCaptionIsCut_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("ribbon") << QStringLiteral("dxRibbon1");
+        QTest::newRow("account screen") << QStringLiteral("frmAccnt");
+        QTest::newRow("status bar") << QStringLiteral("dxStatusBar");
+    }
+    void noCaptionIsCut()
+    {
+        QFETCH(QString, part);
+        World w;
+        QVERIFY(w.start());
+        QTRY_VERIFY(w.screen->painted());
         QWidget *root = w.form->findChild<QWidget *>(part);
         QVERIFY2(root, qPrintable(part));
         QCoreApplication::processEvents();
         const QStringList cut = cutCaptions(root);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        // Fields of the account screen's panels lie side by side, never on
+        // one another.
         if (part == QLatin1String("frmAccnt"))
-            for (const char *panel : {"pnlAccountInfoContainer", "pnlTopCommonFields"})
-                if (QWidget *p = w.screen->findChild<QWidget *>(QLatin1String(panel))) {
-                    const QStringList crossed = overlaps(p);
-                    QVERIFY2(crossed.isEmpty(), qPrintable(crossed.join(QStringLiteral("; "))));
-                }
-        QVERIFY(w.form->grab().save(pictureFolder() + QStringLiteral("/main-window-%1.png").arg(screenName())));
+            for (const char *panel : {"pnlAccountInfoContainer", "pnlTopCommonFields"}) {
+                QWidget *p = w.screen->findChild<QWidget *>(QLatin1String(panel));
+                QVERIFY2(p, panel);
+                const QStringList crossed = overlaps(p);
+                QVERIFY2(crossed.isEmpty(), qPrintable(crossed.join(QStringLiteral("; "))));
+            }
     }
 
     // Every column title of the policy summary is readable, and on a wide

@@ -293,6 +293,33 @@ private Q_SLOTS:
         QVERIFY(dialog.grab().save(pictureFolder() + QStringLiteral("/find-account-%1.png").arg(screenName())));
         dialog.reject();
     }
+
+    // Words a new user reads on the main road, spelled right.
+    void captionsAreSpelledRight_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("carrier name correction menu item")
+            << "CarrieerNameCorrectionGlobal1" << "Carrier Name Correction (Global)";
+        QTest::newRow("find by last name, then first") << "find:0" << "include a comma followed by";
+    }
+    void captionsAreSpelledRight()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, expected);
+        World w;
+        QVERIFY(w.start());
+        QString shown;
+        if (where.startsWith(QLatin1String("find:"))) {
+            FindAccountDialog dialog(*w.dm, false, w.form.get());
+            shown = dialog.Instruction(where.mid(5).toInt());
+        } else {
+            QAction *item = w.form->menuItem(where);
+            QVERIFY2(item, qPrintable(where));
+            shown = item->text();
+        }
+        QVERIFY2(shown.contains(expected), qPrintable(shown));
+    }
 };
 
 ZQX_TEST_CLASS(TestScreenLayout)

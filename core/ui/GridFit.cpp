@@ -116,7 +116,7 @@ void FitColumnsToContents(QTableView *view, int maxWidth)
     const int count = header->count();
     std::vector<int> logical;
     std::vector<int> whole; // the caption on one line
-    std::vector<int> word;  // the caption wrapped at its blanks
+    std::vector<int> word;  // the caption wrapped onto two lines
     std::vector<int> value; // the widest value, within the limit
     std::vector<int> width;
     for (int i = 0; i < count; ++i) {
@@ -124,9 +124,14 @@ void FitColumnsToContents(QTableView *view, int maxWidth)
             continue;
         const QString caption = view->model()->headerData(i, Qt::Horizontal).toString();
         const int padding = std::max(0, header->sectionSizeHint(i) - header->fontMetrics().horizontalAdvance(caption));
-        int longestWord = 0;
-        for (const QString &w : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            longestWord = std::max(longestWord, metrics.horizontalAdvance(w));
+        // The narrowest the caption gets on two lines, broken at a blank.
+        const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        int longestWord = metrics.horizontalAdvance(caption);
+        for (int cut = 1; cut < words.size(); ++cut) {
+            const int first = metrics.horizontalAdvance(words.mid(0, cut).join(QLatin1Char(' ')));
+            const int second = metrics.horizontalAdvance(words.mid(cut).join(QLatin1Char(' ')));
+            longestWord = std::min(longestWord, std::max(first, second));
+        }
         const int wholeWidth = metrics.horizontalAdvance(caption) + padding;
         const int content = static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(i);
         logical.push_back(i);
@@ -148,7 +153,13 @@ void FitColumnsToContents(QTableView *view, int maxWidth)
         for (size_t i = 0; i < width.size(); ++i)
             wrappedCaptionOrValue[i] = std::max(word[i], value[i]);
         const long over = giveUp(width, wrappedCaptionOrValue, total - available);
-        giveUp(width, word, over);
+        // Values are cut only when that brings every column into view; a
+        // grid too wide for any fit keeps its values whole and scrolls.
+        long narrowest = 0;
+        for (int w : word)
+            narrowest += w;
+        if (narrowest <= available)
+            giveUp(width, word, over);
     } else if (total < available) {
         const long extra = available - total;
         const long each = extra / long(width.size());

@@ -13,6 +13,7 @@
 
 #include "accounts/ui/AccountScreen.h"
 #include "accounts/ui/FindAccountDialog.h"
+#include "accounts/ui/MemberEditorDialog.h"
 #include "accounts/ui/PolicySummaryGrid.h"
 #include "core/app/AppPaths.h"
 #include "core/app/LoginRules.h"
@@ -269,13 +270,34 @@ private Q_SLOTS:
             for (const QString &word : wrapping ? caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)
                                                 : QStringList{caption})
                 needs = qMax(needs, metrics.horizontalAdvance(word));
+            needs = qMin(needs, metrics.horizontalAdvance(caption));
             QVERIFY2(header->sectionSize(i) >= needs,
                      qPrintable(QStringLiteral("%1: %2 < %3").arg(caption).arg(header->sectionSize(i)).arg(needs)));
         }
         if (QGuiApplication::primaryScreen()->availableGeometry().width() >= 1600)
             QVERIFY2(!grid->horizontalScrollBar()->isVisible(), "the policy summary scrolls sideways");
-        w.screen->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
+        auto *pages = w.screen->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        pages->setCurrentIndex(0);
         QVERIFY(w.form->grab().save(pictureFolder() + QStringLiteral("/policy-summary-%1.png").arg(screenName())));
+        pages->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QVERIFY(w.form->grab().save(pictureFolder() + QStringLiteral("/members-%1.png").arg(screenName())));
+    }
+
+    void theMemberEditorCutsNoCaption()
+    {
+        World w;
+        QVERIFY(w.start());
+        accounts::MemberEditorDialog dialog(w.form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCoreApplication::processEvents();
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(dialog.width() <= work.width() && dialog.height() <= work.height());
+        const QStringList cut = cutCaptions(&dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        QVERIFY(dialog.grab().save(pictureFolder() + QStringLiteral("/member-editor-%1.png").arg(screenName())));
+        dialog.reject();
     }
 
     void theFindDialogCutsNoCaption()

@@ -88,6 +88,25 @@ private slots:
         grUser = UserRecord();
     }
 
+    // Beside a code the user sees who it is: in the list and once chosen.
+    void recipientsShowTheirNames()
+    {
+        BuckSlipDialog dialog(*m_dm);
+        dialog.show();
+        const int cde = dialog.cboUsers->findText(QStringLiteral("CDE"));
+        QVERIFY(cde >= 0);
+        QStyleOptionViewItem option;
+        const QModelIndex item = dialog.cboUsers->model()->index(cde, 0);
+        option.initFrom(dialog.cboUsers->view());
+        // The list's line is wide enough for the code and the name.
+        QVERIFY(dialog.cboUsers->itemDelegate()->sizeHint(option, item).width()
+                >= option.fontMetrics.horizontalAdvance(QStringLiteral("CDE  Cy Deal")));
+        QCOMPARE(item.data(Qt::ToolTipRole).toString(), QStringLiteral("Cy Deal"));
+        dialog.cboUsers->setCurrentIndex(cde);
+        QCOMPARE(dialog.lblToName->text(), QStringLiteral("Cy Deal"));
+        QCOMPARE(dialog.cboUsers->currentText(), QStringLiteral("CDE"));
+    }
+
     void composeListsOtherUsersOnly()
     {
         BuckSlipDialog dialog(*m_dm);

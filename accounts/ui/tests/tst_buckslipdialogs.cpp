@@ -248,6 +248,23 @@ private slots:
         QCOMPARE(count(QStringLiteral("MSGREAD = 'N'")), 3);
     }
 
+    // The slip's call-back numbers read as phones.
+    void inboxShowsPhonesFormatted()
+    {
+        BuckSlipInbox form(*m_dm);
+        QVERIFY(form.FormCreate());
+        form.show();
+        int slip = -1;
+        for (int r = 0; r < form.grid->model()->rowCount() && slip < 0; ++r)
+            for (int c = 0; c < form.grid->model()->columnCount(); ++c)
+                if (form.grid->model()->index(r, c).data().toString() == QLatin1String("Call Smith"))
+                    slip = r;
+        QVERIFY(slip >= 0);
+        form.grid->setCurrentIndex(form.grid->model()->index(slip, 0));
+        QCOMPARE(form.lblPhoneValue->text(), QStringLiteral("555-1234"));
+        QCOMPARE(form.lblFaxValue->text(), QStringLiteral("(212) 555-9876"));
+    }
+
     void emptyInboxSaysSo()
     {
         grUser.ProducerCode = QStringLiteral("ZED");

@@ -1,5 +1,7 @@
 #include "accounts/AccountScreenRules.h"
 
+#include <QRegularExpression>
+
 #include "core/data/Dataset.h"
 
 namespace zqx::accounts {
@@ -41,6 +43,27 @@ QHash<QString, QString> UserDefinedCaptions(const QString &connectionName)
 QString NormalizedZip(const QString &typed)
 {
     return typed.trimmed();
+}
+
+bool IsValidZip(const QString &zip)
+{
+    static const QRegularExpression us(QStringLiteral("^\\d{5}(-?\\d{4})?$"));
+    static const QRegularExpression canada(QStringLiteral("^[A-Za-z]\\d[A-Za-z] ?\\d[A-Za-z]\\d$"));
+    const QString z = NormalizedZip(zip);
+    return us.match(z).hasMatch() || canada.match(z).hasMatch();
+}
+
+QString InvalidZipText(const QString &zip)
+{
+    return QStringLiteral("\"%1\" is not a zip or postal code. A zip has 5 or 9 digits (62704 or 62704-1234); a "
+                          "postal code reads like K1A 0B1. It is kept as typed so you can correct it.")
+        .arg(NormalizedZip(zip));
+}
+
+QString UnknownZipText(const QString &zip)
+{
+    return QStringLiteral("Zip %1 is not in the zip list: city and state were left as they are.")
+        .arg(NormalizedZip(zip));
 }
 
 std::optional<ZipPlace> LookUpZip(const QString &connectionName, const QString &zip)

@@ -34,6 +34,14 @@ struct ZipPlace
 
 // The zip as it is stored: trimmed.
 QString NormalizedZip(const QString &typed);
+// A US zip (five digits, or nine with or without a "-" after the fifth) or a
+// Canadian postal code ("K1A 0B1", the blank optional, any letter case).
+bool IsValidZip(const QString &zip);
+// What the user is told about a zip that is not a zip.
+QString InvalidZipText(const QString &zip);
+// What the status bar says when a zip is not in the zip table.
+QString UnknownZipText(const QString &zip);
+
 // The place of the first zip (in zip order) that starts with the first five
 // characters of `zip`, letter case ignored; nothing for an empty zip or one
 // not in the zip table.

@@ -28,6 +28,20 @@ QSqlQuery run(const QString &connection, const QString &sql, const QVariantList 
     return q;
 }
 
+// A name column as searched: the straight, typographic and back-quote
+// apostrophes all read as the straight one, so "D'Angelo" finds a name
+// saved as D’Angelo or D`Angelo.
+QString apostropheBlind(const QString &column)
+{
+    return QStringLiteral("REPLACE(REPLACE(%1, _UTF8 '’', ''''), '`', '''')").arg(column);
+}
+
+// A typed name in the same form.
+QString straightApostrophes(QString text)
+{
+    return text.replace(QChar(0x2019), QLatin1Char('\'')).replace(QLatin1Char('`'), QLatin1Char('\''));
+}
+
 } // namespace
 
 AccountSearch::AccountSearch(QString connectionName)
@@ -55,8 +69,8 @@ QList<AccountHit> AccountSearch::members(const QString &condition, const QString
     QSqlQuery q = run(m_connection,
                       QStringLiteral("SELECT H.PK_ID, H.LASTNAME, M.FIRSTNAME, M.LASTNAME FROM HOUSEHOLD H "
                                      "JOIN FAMILYMEMBERS M ON H.PK_ID = M.FK_ID WHERE ")
-                          + condition + QStringLiteral(" CONTAINING ? ORDER BY ") + order,
-                      {text});
+                          + apostropheBlind(condition) + QStringLiteral(" CONTAINING ? ORDER BY ") + order,
+                      {straightApostrophes(text)});
     while (q.next()) {
         AccountHit hit;
         hit.key = q.value(0).toLongLong();
@@ -227,16 +241,18 @@ QList<AccountHit> AccountSearch::byNamePrefix(const QString &column, const QStri
 {
     // Prefix, any case, live accounts in the account list's order; an exact
     // name comes before the longer ones it starts ("Harris" before "Harrison").
+    const QString searched = apostropheBlind(column);
     QString sql = QStringLiteral("SELECT PK_ID FROM HOUSEHOLD WHERE ('AIP' CONTAINING STATUS) AND UPPER(")
-                  + column + QStringLiteral(") STARTING WITH UPPER(?)");
-    QVariantList values{text};
+                  + searched + QStringLiteral(") STARTING WITH UPPER(?)");
+    QVariantList values{straightApostrophes(text)};
     if (!firstName.isNull()) {
-        sql += QStringLiteral(" AND UPPER(FIRSTNAME) STARTING WITH UPPER(?)");
-        values.append(firstName);
+        sql += QStringLiteral(" AND UPPER(") + apostropheBlind(QStringLiteral("FIRSTNAME"))
+               + QStringLiteral(") STARTING WITH UPPER(?)");
+        values.append(straightApostrophes(firstName));
     }
-    sql += QStringLiteral(" ORDER BY CASE WHEN UPPER(") + column
+    sql += QStringLiteral(" ORDER BY CASE WHEN UPPER(") + searched
            + QStringLiteral(") = UPPER(?) THEN 0 ELSE 1 END, LASTNAME, FIRSTNAME, ENTITYNAME, PK_ID");
-    values.append(text);
+    values.append(straightApostrophes(text));
     QList<AccountHit> hits;
     QSqlQuery q = run(m_connection, sql, values);
     while (q.next())

@@ -120,6 +120,21 @@ QStringList BuckSlipRecipients(DataModule &dm, const QString &ownCode)
     return codes;
 }
 
+QHash<QString, QString> BuckSlipRecipientNames(DataModule &dm)
+{
+    Dataset *producers = dm.qProducers;
+    if (!producers->isActive())
+        producers->open();
+    const int codeColumn = producers->field(QStringLiteral("PK_PRODUCERS")).index();
+    const int nameColumn = producers->field(QStringLiteral("PRODUCERNAME")).index();
+    producers->fetchMore(std::numeric_limits<int>::max());
+    QHash<QString, QString> names;
+    for (int row = 0; row < producers->fetchedRowCount(); ++row)
+        names.insert(producers->valueAt(row, codeColumn).toString().trimmed(),
+                     producers->valueAt(row, nameColumn).toString().trimmed());
+    return names;
+}
+
 void OpenBuckSlipInbox(DataModule &dm, const QString &userCode)
 {
     Dataset *slips = dm.qBuckSlip;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,8 @@ int UnreadBuckSlipCount(DataModule &dm, const QString &userCode);
 // module's qProducers but his own (compared without blanks and case), in the
 // dataset's order.
 QStringList BuckSlipRecipients(DataModule &dm, const QString &ownCode);
+// The same users' names, by code (trimmed), for showing who a code is.
+QHash<QString, QString> BuckSlipRecipientNames(DataModule &dm);
 
 // Points qBuckSlip at the user's inbox (newest first) and opens it.
 void OpenBuckSlipInbox(DataModule &dm, const QString &userCode);

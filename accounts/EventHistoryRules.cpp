@@ -1,4 +1,5 @@
 #include "accounts/EventHistoryRules.h"
+#include "core/app/Utils.h"
 
 #include "core/data/Dataset.h"
 
@@ -74,7 +75,7 @@ QStringList EventHistoryRules::AccountBlockLines(const AccountBlockSource &sourc
     lines << source.address1;
     if (!address2.isEmpty())
         lines << address2;
-    lines << CityLine(source.city, source.state, source.zip) << source.phone;
+    lines << CityLine(source.city, source.state, source.zip) << GetProperPhoneFormat(source.phone);
     while (lines.size() < 6)
         lines << QString();
     return lines;

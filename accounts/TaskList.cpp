@@ -109,7 +109,7 @@ void TaskList::ReviseTask_SQL(DataModule &dm, int horizon, int owner, const QDat
     grid.disableControls();
     try {
         grid.close();
-        grid.setSql(TaskSql(owner));
+        grid.setSql(TaskSql(owner) + QStringLiteral(" ORDER BY ITEM_SATISFIED DESC, DUE_DATE DESC, PK_ID"));
         grid.setParam(QStringLiteral("HORIZON"), Session.TaskHorizonDate);
         if (owner != EntireOffice)
             grid.setParam(QStringLiteral("OWNER"), grUser.ProducerName);

@@ -52,6 +52,9 @@ const char *const kStreets[] = {"Main St", "Oak Ave", "Maple Dr", "Cedar Ln", "P
                                 "Highland Ave", "Mill Rd", "Spring St", "Meadow Ln", "Forest Dr", "Ridge Rd",
                                 "Franklin St", "Jefferson Ave", "Lincoln Way", "Orchard Ct", "Harbor View Dr"};
 
+// How many zips from its first each city's accounts use.
+constexpr int kZipsPerCity = 40;
+
 struct City
 {
     const char *name;
@@ -317,7 +320,7 @@ void Writer::writeAccount()
     const Producer &producer = r.pick(kProducers);
     const QString producerCode = QLatin1String(producer.code);
     const QString producerName = QLatin1String(producer.name);
-    const QString zip = QStringLiteral("%1").arg(city.zipBase + r.below(40), 5, 10, QLatin1Char('0'));
+    const QString zip = QStringLiteral("%1").arg(city.zipBase + r.below(kZipsPerCity), 5, 10, QLatin1Char('0'));
     const QString address = QStringLiteral("%1 %2").arg(r.between(1, 9899)).arg(QLatin1String(r.pick(kStreets)));
 
     // Members: the insured, a spouse and children; a business has its contacts.
@@ -694,7 +697,33 @@ AgencyGenerator::Counts AgencyGenerator::generate(const Options &options)
     if (!db.commit())
         throw Error(db.lastError().text());
 
+    // The zip list for the places the accounts live in, so typing one of
+    // their zips fills city and state as it does in a real agency.
+    if (!db.transaction())
+        throw Error(db.lastError().text());
+    qint64 zips = 0;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("UPDATE OR INSERT INTO ZIPS (PK_ID, ZIP, CITY, STATE) VALUES "
+                                     "(NEXT VALUE FOR GEN_ZIPS_ID, ?, ?, ?) MATCHING (ZIP)"));
+        for (const City &city : kCities)
+            for (int i = 0; i < kZipsPerCity; ++i) {
+                query.addBindValue(QStringLiteral("%1").arg(city.zipBase + i, 5, 10, QLatin1Char('0')));
+                query.addBindValue(QLatin1String(city.name));
+                query.addBindValue(QLatin1String(city.state));
+                if (!query.exec()) {
+                    const QString message = query.lastError().text();
+                    db.rollback();
+                    throw Error(message);
+                }
+                ++zips;
+            }
+    }
+    if (!db.commit())
+        throw Error(db.lastError().text());
+
     Counts counts;
+    counts[QStringLiteral("ZIPS")] = zips;
     Writer writer(m_connection, options);
     const int perTransaction = qMax(1, options.accountsPerTransaction);
     qint64 done = 0;

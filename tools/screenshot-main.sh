@@ -3,8 +3,10 @@
 # over a fresh embedded database, with settings and data in a throw-away
 # folder (the real user's are never touched).
 #
-#   tools/screenshot-main.sh [OUT.png] [--tab N]   (default: build/main-window.png;
-#                                                   N: the account screen's bottom tab)
+#   tools/screenshot-main.sh [OUT.png] [--tab N] [--size WxH]
+#       default OUT: build/main-window.png; N: the account screen's bottom tab;
+#       WxH: the window's size (default: the program's own placement).
+#   ZQX_SHOT_SCREEN=1024x768 picks the virtual display's size (default 1600x1000).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BIN="${ZQX_BUILD_DIR:-$ROOT/build}/bin"
@@ -27,6 +29,6 @@ PASSWORD="$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 12)x
 printf '%s' "$PASSWORD" > "$WORK/password"
 "$BIN/ZQXAdmin" --add-user "$USER_ID" --name "Ann Admin" --password-file "$WORK/password" --all-rights >/dev/null
 
-xvfb-run -a -s "-screen 0 1280x860x24" \
+xvfb-run -a -s "-screen 0 ${ZQX_SHOT_SCREEN:-1600x1000}x24" \
   "$BIN/ZQXMainWindowShot" --user "$USER_ID" --password "$PASSWORD" --out "$OUT" "$@"
 echo "$OUT"

@@ -3,6 +3,8 @@
 #include "accounts/AccountSearch.h"
 #include "core/db/SchemaUpgrader.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace zqx;
@@ -254,6 +256,37 @@ private Q_SLOTS:
             got.append(hit.line);
         got.sort();
         QCOMPARE(got, lines);
+    }
+
+    // However an apostrophe was saved (straight, typographic, back-quote)
+    // and however it is typed, the name is found.
+    void apostrophesMatchEachOther_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        const QString typographic = QString::fromUtf8("D\u2019Angelo");
+        QTest::newRow("member, typed straight, saved typographic") << typographic << "D'Angelo";
+        QTest::newRow("member, typed straight, saved back-quote") << "D`Angelo" << "d'ang";
+        QTest::newRow("member, typed typographic, saved straight") << "D'Angelo" << typographic;
+        QTest::newRow("member, typed back-quote, saved typographic") << typographic << "D`Angelo";
+    }
+    void apostrophesMatchEachOther()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        AccountsFixture f;
+        QVERIFY2(f.db.isOpen() && f.ok, qPrintable(f.db.lastError()));
+        QSqlQuery q(f.db.database());
+        q.prepare(QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME, FIRSTNAME) VALUES (77, 'A', ?, 'Rosa')"));
+        q.addBindValue(stored);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        q.prepare(QStringLiteral("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME) VALUES (777, 77, 'Rosa', ?)"));
+        q.addBindValue(stored);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        const AccountSearch search(f.db.connectionName());
+        QVERIFY(keysOf(search.byMemberLastName(typed)).contains(77));
+        QVERIFY(keysOf(search.byLastName(typed)).contains(77));
+        QVERIFY(keysOf(search.byLastName(typed + QStringLiteral(", ro"))).contains(77));
     }
 
     void lastNameLocate_data()

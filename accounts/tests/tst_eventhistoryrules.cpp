@@ -70,6 +70,24 @@ private slots:
         QTest::newRow("no last name") << ", Jo M" << "" << "" << "1234"
                                       << QStringList{"Jo M", "1 Rd", "Town, ST  1234", "555", "", ""};
     }
+    // The phone reads as the program shows phones everywhere.
+    void accountBlockPhone_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ten digits") << "2175550148" << "(217) 555-0148";
+        QTest::newRow("seven digits") << "5550148" << "555-0148";
+        QTest::newRow("other lengths as stored") << "55501" << "55501";
+    }
+    void accountBlockPhone()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        AccountBlockSource source{QStringLiteral("Doe, Jo"), QString(), QStringLiteral("1 Rd"), QString(),
+                                  QStringLiteral("Town"), QStringLiteral("ST"), QStringLiteral("12345"), stored};
+        QCOMPARE(EventHistoryRules::AccountBlockLines(source).value(3), shown);
+    }
+
     void accountBlock()
     {
         QFETCH(QString, name);

@@ -32,6 +32,7 @@
 #include "core/app/FeatureNotAvailable.h"
 #include "policies/PolicyServices.h"
 #include "core/ui/DataBinder.h"
+#include "core/ui/GridFit.h"
 #include "core/ui/GridSettings.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/MainStatusBar.h"
@@ -201,8 +202,8 @@ AccountScreen::AccountScreen(DataModule &dm, MainWindow *mainForm, shell::Screen
             Session.LastAccountTab = index;
     });
 
+    // No maximum height: on a tall screen the bottom grids take the room.
     setMinimumSize(DesignWidth, MinimumHeight);
-    setMaximumHeight(MaximumHeight);
 
     try {
         fillFixedLists();
@@ -308,10 +309,15 @@ void AccountScreen::FormShow()
         paintReviewDate();
     });
     group("grid layouts", [this] {
-        RestoreGridSettings(m_polSum->view());
-        m_members->restoreLayout();
-        RestoreGridSettings(m_claims->view());
-        RestoreGridSettings(m_activityLog->view());
+        // A grid the user never sized fits its columns to what it shows.
+        const auto restoreOrFit = [](QAbstractItemView *view) {
+            if (!RestoreGridSettings(view))
+                FitColumnsUntilUserSizes(qobject_cast<QTableView *>(view));
+        };
+        restoreOrFit(m_polSum->view());
+        restoreOrFit(m_members->view());
+        restoreOrFit(m_claims->view());
+        restoreOrFit(m_activityLog->view());
         m_claims->SetupGridColumns();
     });
     try {
@@ -389,9 +395,35 @@ void AccountScreen::FormPaint()
 
 void AccountScreen::RestoreAccntScreenSize()
 {
-    const int w = runTimeInteger(QStringLiteral("Account Width")).value_or(DesignWidth);
-    const int h = runTimeInteger(QStringLiteral("Account Height")).value_or(DesignHeight);
+    const std::optional<int> storedWidth = runTimeInteger(QStringLiteral("Account Width"));
+    const std::optional<int> storedHeight = runTimeInteger(QStringLiteral("Account Height"));
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    if ((!storedWidth || !storedHeight) && area) {
+        // No size of the user's own yet: the screen takes the whole work
+        // area, so its grids and fields get the room the window has.
+        if (m_filledArea != area) {
+            m_filledArea = area;
+            area->viewport()->installEventFilter(this);
+        }
+        fillWorkArea();
+        return;
+    }
+    const int w = storedWidth.value_or(DesignWidth);
+    const int h = storedHeight.value_or(DesignHeight);
     shell::ResizeScreen(this, QSize(w, h).expandedTo(minimumSize()).boundedTo(maximumSize()));
+}
+
+void AccountScreen::fillWorkArea()
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame || !m_filledArea)
+        return;
+    const QSize margins = frame->size() - size();
+    const QSize room = m_filledArea->viewport()->size() - margins;
+    shell::ResizeScreen(this, room.expandedTo(minimumSize()).boundedTo(maximumSize()));
+    frame->move(0, 0);
+    m_filledSize = frame->size();
 }
 
 void AccountScreen::mdiWindowActivated(QWidget *activeScreen)
@@ -543,6 +575,15 @@ bool AccountScreen::eventFilter(QObject *watched, QEvent *event)
         // A sliver of a tab host (the screen at its narrow width) shows no
         // broken-up instructions.
         lblTabInstructions->setVisible(TabSetTop->currentIndex() == 0 && pnlAccntSubContainer->width() >= 80);
+        return false;
+    }
+    if (m_filledArea && watched == m_filledArea->viewport() && type == QEvent::Resize) {
+        // The work area grew or shrank (the main window was maximised):
+        // a screen that still fills it follows, one the user sized stays.
+        if (parentWidget() && parentWidget()->size() == m_filledSize)
+            QTimer::singleShot(0, this, [this] { fillWorkArea(); });
+        else
+            m_filledArea = nullptr;
         return false;
     }
     if (watched == pnlAccountInfoContainer && type == QEvent::Resize) {

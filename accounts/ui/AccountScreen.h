@@ -17,6 +17,7 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMdiArea;
 class QPlainTextEdit;
 class QSplitter;
 class QStatusBar;
@@ -63,7 +64,6 @@ public:
     static constexpr int DesignWidth = 730;
     static constexpr int DesignHeight = 582;
     static constexpr int MinimumHeight = 577;
-    static constexpr int MaximumHeight = 800;
 
     // `mainWindow` and `opener` may be null (the screen then only reaches
     // the data module); neither is owned.
@@ -187,6 +187,8 @@ private:
     void setAccountField(const QString &field, const QVariant &value);
     void accountBlockResized();
     void mdiWindowActivated(QWidget *activeScreen);
+    // The screen over the whole work area it fills.
+    void fillWorkArea();
 
     DataModule &m_dm;
     MainWindow *m_main = nullptr;
@@ -198,6 +200,9 @@ private:
     QPointer<QObject> m_accountAlive; // the data module may go first at the program's end
     bool m_shown = false;
     bool m_painted = false;
+    // The work area the screen fills while the user has given it no size.
+    QPointer<QMdiArea> m_filledArea;
+    QSize m_filledSize;
     bool m_active = false;
     bool m_statusAlarm = false;
     int FOriginalHeight = 0;

@@ -556,9 +556,22 @@ void AccountScreen::zipLeft()
             return;
         if (typed != zip)
             setAccountField(QStringLiteral("ZIP"), zip);
+        // A zip that is no zip is said so, and kept for correcting.
+        edZip->setToolTip(QString());
+        if (!IsValidZip(zip)) {
+            setStatus5(QString());
+            ZQXTaskDlg(InvalidZipText(zip), mtWarning, tcbOk, QString(), QStringLiteral("Zip/Postal code"));
+            return;
+        }
         if (const std::optional<ZipPlace> place = LookUpZip(m_dm.IBCConnection1, zip)) {
             setAccountField(QStringLiteral("STATE"), place->state);
             setAccountField(QStringLiteral("CITY"), place->city);
+            setStatus5(QString());
+        } else {
+            // Said where the user looks, without a dialog each time: a new
+            // agency's zip list may still be empty.
+            setStatus5(UnknownZipText(zip));
+            edZip->setToolTip(UnknownZipText(zip));
         }
     } catch (const std::exception &e) {
         ZQXShowMessage(QString::fromUtf8(e.what()), mtError);

@@ -20,10 +20,31 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace zqx::accounts {
+
+namespace {
+
+// An item of the recipient list: the code, then the name kept as its tip.
+class RecipientDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString name = index.data(Qt::ToolTipRole).toString();
+        if (!name.isEmpty())
+            option->text += QStringLiteral("  ") + name;
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -68,6 +89,14 @@ BuckSlipDialog::BuckSlipDialog(DataModule &dm, QWidget *parent)
     lblTo = new QLabel(QStringLiteral("To:"));
     lblTo->setObjectName(QStringLiteral("lblTo"));
     lblTo->setBuddy(cboUsers);
+    lblToName = new QLabel;
+    lblToName->setObjectName(QStringLiteral("lblToName"));
+    // The list shows each user's name after his code; the box keeps the
+    // code, which is what a slip stores.
+    cboUsers->setItemDelegate(new RecipientDelegate(cboUsers));
+    connect(cboUsers, &QComboBox::currentIndexChanged, this, [this](int index) {
+        lblToName->setText(index < 0 ? QString() : cboUsers->itemData(index, Qt::ToolTipRole).toString());
+    });
     lblDateTime = new QLabel;
     lblDateTime->setObjectName(QStringLiteral("lblDateTime"));
     edCaller = new QLineEdit;
@@ -105,7 +134,10 @@ BuckSlipDialog::BuckSlipDialog(DataModule &dm, QWidget *parent)
 
     auto *grid = new QGridLayout;
     grid->addWidget(lblTo, 0, 0);
-    grid->addWidget(cboUsers, 0, 1);
+    auto *to = new QHBoxLayout;
+    to->addWidget(cboUsers);
+    to->addWidget(lblToName, 1);
+    grid->addLayout(to, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Date/Time:")), 0, 2);
     grid->addWidget(lblDateTime, 0, 3, 1, 3);
     grid->addWidget(lblSubject, 1, 0);
@@ -246,6 +278,9 @@ void BuckSlipDialog::FormShow()
         cboUsers->clear();
         try {
             cboUsers->addItems(BuckSlipRecipients(m_dm, grUser.ProducerCode));
+            const QHash<QString, QString> names = BuckSlipRecipientNames(m_dm);
+            for (int i = 0; i < cboUsers->count(); ++i)
+                cboUsers->setItemData(i, names.value(cboUsers->itemText(i)), Qt::ToolTipRole);
         } catch (const std::exception &) {
             // An empty list still lets the user cancel; sending then asks for a recipient.
         }

@@ -39,6 +39,8 @@ public:
 
     QComboBox *cboUsers = nullptr;
     QLabel *lblTo = nullptr;
+    // The chosen recipient's name beside his code.
+    QLabel *lblToName = nullptr;
     QLabel *lblHeading = nullptr;
     QLabel *lblDateTime = nullptr;
     QLabel *lblSubject = nullptr;

@@ -7,6 +7,7 @@
 #include "core/data/DatasetModel.h"
 #include "core/app/MessageService.h"
 #include "core/app/SessionState.h"
+#include "core/app/Utils.h"
 #include "core/ui/FormHelpers.h"
 #include "shell/ui/Zoom.h"
 
@@ -234,9 +235,10 @@ void BuckSlipInbox::showDetails()
     auto text = [&](const char *name) { return row < 0 ? QString() : valueText(ds, row, name); };
     lblFromValue->setText(text("FROMCOL"));
     lblSubjectValue->setText(text("SUBJECT"));
-    lblPhoneValue->setText(text("REPLYPHONE"));
+    // Phones read as the program shows them everywhere.
+    lblPhoneValue->setText(GetProperPhoneFormat(text("REPLYPHONE")));
     lblExtnValue->setText(text("REPLYEXTN"));
-    lblFaxValue->setText(text("REPLYFAX"));
+    lblFaxValue->setText(GetProperPhoneFormat(text("REPLYFAX")));
     chkUrgent->setChecked(text("URGENT").trimmed() == QLatin1String("Y"));
     chkVisited->setChecked(text("VISITED").trimmed() == QLatin1String("Y"));
     chkPhoned->setChecked(text("PHONED").trimmed() == QLatin1String("Y"));

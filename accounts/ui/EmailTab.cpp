@@ -31,8 +31,8 @@ namespace {
 
 const GridColumn kColumns[] = {
     {"DOCUMENT_DATE", "Date", 195},
-    {"MAIL_FROM", "MAIL_FROM", 170},
-    {"MAIL_TO", "MAIL_TO", 170},
+    {"MAIL_FROM", "From", 170},
+    {"MAIL_TO", "To", 170},
     {"SUBJECT", "Subject", 220},
     {"SENT_RECD", "Sent", 40},
     {"COMMENT", "Comments", 220},

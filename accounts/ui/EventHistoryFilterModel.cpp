@@ -1,4 +1,5 @@
 #include "accounts/ui/EventHistoryFilterModel.h"
+#include "core/app/Utils.h"
 
 #include "accounts/EventHistoryRules.h"
 #include "core/data/Dataset.h"
@@ -49,6 +50,9 @@ QVariant EventHistoryFilterModel::data(const QModelIndex &index, int role) const
         return time.isValid() ? time.toString(EventHistoryRules::DateFormat() + QStringLiteral(" hh:mm:ss"))
                               : QString();
     }
+    // Phones are stored as digits and shown as everywhere else.
+    if (role == Qt::DisplayRole && index.isValid() && m_source.columns().value(index.column()) == QLatin1String("PHONE"))
+        return GetProperPhoneFormat(sourceValue(mapToSource(index).row(), index.column()).toString());
     return QSortFilterProxyModel::data(index, role);
 }
 

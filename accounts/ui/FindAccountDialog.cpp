@@ -96,7 +96,7 @@ FindAccountDialog::FindAccountDialog(DataModule &dm, bool accountsFiltered, QWid
                   QStringLiteral("Email Address")};
     m_instruction = {
         QStringLiteral("Finds an Account using \"Last Name\".\n\nYou can enter the account's last name, or include a "
-                       "coma followed by the first few letters of the first name (i.e. Ormsby, Delia )."),
+                       "comma followed by the first few letters of the first name (i.e. Ormsby, Delia )."),
         QStringLiteral("Finds an Account using the \"Entity Name\"."),
         QStringLiteral("Finds an Account using the \"DBA Name\" you entered on the Commercial Screen"),
         QStringLiteral("Helps find an Account using last names of Account Members."),

@@ -73,7 +73,21 @@ QColor toColor(PolSumColor color, const QPalette &palette)
     return {};
 }
 
-// Paints each cell by the rules of its row; the premium reads "$#,###.00".
+bool isMoneyColumn(int column)
+{
+    const QLatin1String field(kColumns[column].field);
+    return field == QLatin1String("PREMIUM") || field == QLatin1String("ANN_PREMIUM");
+}
+
+// A cell's text as shown. The money columns read the amount the database
+// holds (the field's own decimals) and show it as "$#,###.00".
+QString cellText(Dataset &dataset, int row, const char *field)
+{
+    const int index = dataset.fieldNames().indexOf(QLatin1String(field));
+    return index < 0 ? QString() : dataset.displayTextAt(row, index);
+}
+
+// Paints each cell by the rules of its row.
 class PolSumDelegate : public QStyledItemDelegate
 {
 public:
@@ -84,10 +98,10 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const int row = index.row();
-        if (kColumns[index.column()].field == QLatin1String("PREMIUM"))
-            option->text = PolSumPremiumText(value(row, "PREMIUM"));
+        if (isMoneyColumn(index.column()))
+            option->text = PolSumPremiumText(cellText(m_dataset, row, kColumns[index.column()].field));
         PolSumRowValues values{text(row, "STAT"), text(row, "VEH_STAT"),
-                               PolSumPremiumText(value(row, "PREMIUM")), text(row, "EFFECTIVE"),
+                               PolSumPremiumText(text(row, "PREMIUM")), text(row, "EFFECTIVE"),
                                text(row, "POLICYEFFDATE"), text(row, "LOB")};
         const bool effective = kColumns[index.column()].field == QLatin1String("EFFECTIVE");
         const PolSumCellStyle style = PolSumCellStyleFor(values, effective);
@@ -99,16 +113,7 @@ protected:
     }
 
 private:
-    QVariant value(int row, const char *field) const
-    {
-        const int index = m_dataset.fieldNames().indexOf(QLatin1String(field));
-        return index < 0 ? QVariant() : m_dataset.valueAt(row, index);
-    }
-    QString text(int row, const char *field) const
-    {
-        const int index = m_dataset.fieldNames().indexOf(QLatin1String(field));
-        return index < 0 ? QString() : m_dataset.displayTextAt(row, index);
-    }
+    QString text(int row, const char *field) const { return cellText(m_dataset, row, field); }
 
     Dataset &m_dataset;
 };
@@ -129,6 +134,9 @@ PolicySummaryGrid::PolicySummaryGrid(DataModule &dm, shell::ScreenOpener *opener
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->horizontalHeader()->setSectionsMovable(true);
+    // One line per policy: a narrow column cuts its text, it does not make
+    // the row tall.
+    m_view->setWordWrap(false);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_model = new DatasetModel(*dm.qPolSum, this);
@@ -260,6 +268,15 @@ void PolicySummaryGrid::WebAccess1Click()
         throw;
     }
     QApplication::restoreOverrideCursor();
+}
+
+QString PolicySummaryGrid::shownText(int row, int column) const
+{
+    if (column < 0 || column >= int(std::size(kColumns)))
+        return {};
+    if (isMoneyColumn(column))
+        return PolSumPremiumText(cellText(*m_dm.qPolSum, row, kColumns[column].field));
+    return m_model->index(row, column).data().toString();
 }
 
 QString PolicySummaryGrid::HelpKeyText()

@@ -32,6 +32,8 @@ public:
     QTableView *view() const { return m_view; }
     DatasetModel *model() const { return m_model; }
     QMenu *popupMenu() const { return m_popup; }
+    // A cell's text as the grid shows it (the money columns formatted).
+    QString shownText(int row, int column) const;
 
     // The actions of the pop-up menu, on the grid's current row.
     void mnuViewPolicyDetailsClick();

@@ -1,5 +1,7 @@
 #include "Utils.h"
 
+#include <QRegularExpression>
+
 #include "Errors.h"
 
 #include <QLocale>
@@ -216,6 +218,40 @@ std::optional<QDateTime> fromYearMonthDay(const QString &text)
     return result;
 }
 
+// "15 Mar 2015", "Mar 15, 2015", "March 15 2015": the month in English words
+// (in full or its first three letters), day and four-digit year as numbers.
+std::optional<QDateTime> fromMonthName(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s,.]+"));
+    const QStringList parts = text.trimmed().split(separators, Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return std::nullopt;
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const auto monthOf = [&english](const QString &word) {
+        for (int m = 1; m <= 12; ++m)
+            if (word.compare(english.monthName(m, QLocale::LongFormat), Qt::CaseInsensitive) == 0
+                || word.compare(english.monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
+                return m;
+        return 0;
+    };
+    const auto number = [](const QString &word, int maxDigits) {
+        bool ok = word.size() <= maxDigits;
+        const int n = ok ? word.toInt(&ok) : 0;
+        return ok ? n : -1;
+    };
+    int month = monthOf(parts[1]);
+    int day = number(parts[0], 2);
+    if (!month) {
+        month = monthOf(parts[0]);
+        day = number(parts[1], 2);
+    }
+    const int year = parts[2].size() == 4 ? number(parts[2], 4) : -1;
+    const QDate date(year, month, day);
+    if (!month || day < 1 || year < 1 || !date.isValid())
+        return std::nullopt;
+    return QDateTime(date, QTime(0, 0));
+}
+
 } // namespace
 
 // ---- numbers and words
@@ -424,7 +460,10 @@ void ErrorBeep()
 
 QLocale userLocale()
 {
-    return localeOverride().value_or(QLocale::system());
+    // One rule for the whole agency, whatever the machine's locale: a PC set
+    // to "C" would otherwise read "03/15/2015" as nothing and show dates it
+    // cannot read back.
+    return localeOverride().value_or(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 void setUserLocale(const QLocale &locale)
@@ -477,6 +516,8 @@ QDateTime ReCodeStringDate(const QString &text)
     if (const auto dt = fromUserFormat(text, userLocale()))
         return *dt;
     if (const auto dt = fromYearMonthDay(text))
+        return *dt;
+    if (const auto dt = fromMonthName(text))
         return *dt;
     throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
 }

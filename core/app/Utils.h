@@ -103,7 +103,8 @@ void ErrorBeep();
 // ---- the user's formats
 
 // The locale whose number and date formats IsFloat and ReCodeStringDate
-// follow: QLocale::system() unless set otherwise (tests, a preference).
+// follow: US English (month/day/year, "." for decimals) whatever the
+// machine's locale, unless set otherwise (tests, a preference).
 QLocale userLocale();
 void setUserLocale(const QLocale &locale);
 void resetUserLocale();
@@ -134,6 +135,8 @@ bool IsValidDateTime(const QDateTime &value);
 //    with an optional AM/PM marker, gives that date and time;
 //  - otherwise "year-month-day..." gives that date at midnight, whatever
 //    follows the day ("2024-03-07 10:00" -> 7 March 2024 00:00);
+//  - otherwise the month in English words with day and four-digit year
+//    ("15 Mar 2015", "Mar 15, 2015", "March 15 2015") gives that date;
 //  - anything else raises ConvertError.
 QDateTime ReCodeStringDate(const QString &text);
 

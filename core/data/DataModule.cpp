@@ -243,6 +243,12 @@ void DataModule::InitializeUserSettings()
     EnsureValFolder();
 }
 
+QString DataModule::FirstStartClosingText()
+{
+    return QStringLiteral("ZQX closes now. Add the agency's users in the System Administration program, then start "
+                          "ZQX again.");
+}
+
 void DataModule::stopStartup()
 {
     if (SetUSER_FLAGtoN)
@@ -286,6 +292,9 @@ void DataModule::StartupValidation()
         if (error != 0)
             throw Error(QStringLiteral("%1 could not be started: %2")
                             .arg(QLatin1String(AdminProgramName), QString::fromLocal8Bit(std::strerror(error))));
+        // The program ends here; a new user is told so instead of seeing it
+        // vanish while the administration program opens.
+        ZQXShowMessageT(FirstStartClosingText(), QStringLiteral("No Users assigned."), QStringLiteral("I"));
     }
     // The login connects again.
     disconnectDatabase();

@@ -83,6 +83,8 @@ public:
     // be started it raises zqx::Error after clearing AppCanRun and
     // disconnecting. When the users cannot be read it shows why and clears
     // AppCanRun.
+    // What a first start without users says before the program ends.
+    static QString FirstStartClosingText();
     void StartupValidation();
 
     // TaskDialogVerificationClicked: the "Suspend QA messages?" box.

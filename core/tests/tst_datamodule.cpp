@@ -218,7 +218,10 @@ private Q_SLOTS:
         Session.ProgramDir = QStringLiteral("/opt/zqx/");
 
         dm.StartupValidation();
-        QCOMPARE(messages.requests().size(), 1);
+        // The hand-over is announced, and so is the end of this program.
+        QCOMPARE(messages.requests().size(), 2);
+        QCOMPARE(messages.requests().last().text, DataModule::FirstStartClosingText());
+        QCOMPARE(messages.requests().last().title, QStringLiteral("No Users assigned."));
         QCOMPARE(messages.requests().first().title, QStringLiteral("No Users assigned."));
         QCOMPARE(messages.requests().first().text,
                  QStringLiteral("System Administration program will run next. Please consult your user manual for "

@@ -322,8 +322,10 @@ private Q_SLOTS:
                                                       }));
         QCOMPARE(host.adminStarts, 1);
         QCOMPARE(m_logins, 0);
-        QCOMPARE(messages.requests().size(), 1);
+        // Told that it runs next, then that this program closes: no silent end.
+        QCOMPARE(messages.requests().size(), 2);
         QCOMPARE(messages.requests().first().title, QStringLiteral("No Users assigned."));
+        QCOMPARE(messages.requests().last().text, DataModule::FirstStartClosingText());
         QVERIFY(!host.calls.contains("account screen"));
     }
 

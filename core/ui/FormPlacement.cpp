@@ -161,6 +161,13 @@ void SaveFormPlacement(QWidget *window, SettingsRoot root, const QString &baseKe
     WriteIntegerValue(store, section, kHeight, window->height());
 }
 
+bool HasStoredFormPlacement(SettingsRoot root, const QString &baseKey, const QString &subKey)
+{
+    const QString section = settingsSectionForKey(BuildRegistryKey(baseKey, subKey));
+    const SettingsStore store(root);
+    return store.read(section, kWidth).has_value() && store.read(section, kHeight).has_value();
+}
+
 void RestoreFormPlacement(QWidget *window, SettingsRoot root, const QString &baseKey, const QString &subKey,
                           const FormPlacementOptions &options)
 {

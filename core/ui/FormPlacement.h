@@ -74,6 +74,10 @@ void MoveRectToPrimaryWorkArea(qint32 &left, qint32 &top, qint32 &width, qint32 
 // when it last closed normal. Nothing for a null window.
 void SaveFormPlacement(QWidget *window, platform::SettingsRoot root, const QString &baseKey, const QString &subKey);
 
+// True when a placement (its width and height) was stored under the key: the
+// user's own placement exists and wins over any first-start choice.
+bool HasStoredFormPlacement(platform::SettingsRoot root, const QString &baseKey, const QString &subKey);
+
 // Applies the stored placement, or the defaults, before the window is shown.
 void RestoreFormPlacement(QWidget *window, platform::SettingsRoot root, const QString &baseKey,
                           const QString &subKey, const FormPlacementOptions &options);

@@ -50,27 +50,26 @@ void SaveGridSettings(QHeaderView *header, const QString &viewName)
     store.write(section, kHeaderState, {ValueKind::Binary, header->saveState()});
 }
 
-void RestoreGridSettings(QAbstractItemView *view)
+bool RestoreGridSettings(QAbstractItemView *view)
 {
-    if (view)
-        RestoreGridSettings(columnHeader(view), view->objectName());
+    return view && RestoreGridSettings(columnHeader(view), view->objectName());
 }
 
-void RestoreGridSettings(QHeaderView *header, const QString &viewName)
+bool RestoreGridSettings(QHeaderView *header, const QString &viewName)
 {
     if (!header || viewName.isEmpty())
-        return;
+        return false;
     const SettingsStore store;
     const QString section = sectionFor(viewName);
     const std::optional<StoredValue> columns = store.read(section, kColumns);
     const std::optional<StoredValue> state = store.read(section, kHeaderState);
     if (!columns || columns->kind != ValueKind::Integer || !state || state->kind != ValueKind::Binary)
-        return;
+        return false;
     // A layout saved before columns were added or removed would shift every
     // width and position onto the wrong column.
     if (columns->value.toInt() != header->count())
-        return;
-    header->restoreState(state->value.toByteArray());
+        return false;
+    return header->restoreState(state->value.toByteArray());
 }
 
 } // namespace zqx

@@ -15,8 +15,9 @@ void SaveGridSettings(QAbstractItemView *view);
 void SaveGridSettings(QHeaderView *header, const QString &viewName);
 
 // Restores the saved layout. A missing entry, or one saved when the view had
-// a different number of columns, leaves the view as it is.
-void RestoreGridSettings(QAbstractItemView *view);
-void RestoreGridSettings(QHeaderView *header, const QString &viewName);
+// a different number of columns, leaves the view as it is. True when a
+// layout was restored.
+bool RestoreGridSettings(QAbstractItemView *view);
+bool RestoreGridSettings(QHeaderView *header, const QString &viewName);
 
 } // namespace zqx

@@ -7,6 +7,7 @@
 #include "core/ui/FormHelpers.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -127,7 +128,47 @@ ListLookupDialog::~ListLookupDialog()
 void ListLookupDialog::rebuildColumns()
 {
     dsListLookup->setColumns({});
+    const QStringList columns = dsListLookup->columns();
+    for (int i = 0; i < columns.size(); ++i)
+        dsListLookup->setHeaderData(i, Qt::Horizontal, ReadableCaption(columns.at(i)));
     DBGrid1->resizeColumnsToContents();
+}
+
+QString ListLookupDialog::ReadableCaption(const QString &fieldName)
+{
+    static const QHash<QString, QString> known = {
+        {QStringLiteral("LASTNAME"), QStringLiteral("Last Name")},
+        {QStringLiteral("FIRSTNAME"), QStringLiteral("First Name")},
+        {QStringLiteral("MIDDLENAME"), QStringLiteral("Middle Name")},
+        {QStringLiteral("ENTITYNAME"), QStringLiteral("Entity Name")},
+        {QStringLiteral("CSZ"), QStringLiteral("City, State, Zip")},
+        {QStringLiteral("WEBADDRESS"), QStringLiteral("Web Address")},
+        {QStringLiteral("MAINPHONE"), QStringLiteral("Main Phone")},
+        {QStringLiteral("MAINFAX"), QStringLiteral("Main Fax")},
+        {QStringLiteral("PK_ID"), QStringLiteral("Key")},
+        {QStringLiteral("ZIP"), QStringLiteral("Zip")},
+    };
+    const QString upper = fieldName.trimmed().toUpper();
+    if (const auto it = known.constFind(upper); it != known.cend())
+        return it.value();
+    // Names in mixed case were written for people already.
+    if (fieldName != upper)
+        return fieldName;
+    QStringList words;
+    for (const QString &part : upper.split(QLatin1Char('_'), Qt::SkipEmptyParts)) {
+        // A trailing number stands apart: ADDRESS2 reads "Address 2".
+        qsizetype digits = part.size();
+        while (digits > 0 && part.at(digits - 1).isDigit())
+            --digits;
+        QString word = part.left(digits).toLower();
+        if (!word.isEmpty())
+            word[0] = word[0].toUpper();
+        if (!word.isEmpty())
+            words << word;
+        if (digits < part.size())
+            words << part.mid(digits);
+    }
+    return words.isEmpty() ? fieldName : words.join(QLatin1Char(' '));
 }
 
 void ListLookupDialog::fillSearchFields(bool skipKey, const QString &selected)

@@ -41,8 +41,13 @@ public:
     QPushButton *btnOK = nullptr;
     QPushButton *Button1 = nullptr;
 
-    // Shows every field of the open query as a grid column, titled by name.
+    // Shows every field of the open query as a grid column, titled in words
+    // (ReadableCaption of its name).
     void rebuildColumns();
+    // A column name as a title: known names in their words ("CSZ" gives
+    // "City, State, Zip", "ADDRESS1" "Address 1"), others in capitals split
+    // at "_" and written as words ("MAIL_FROM" gives "Mail From").
+    static QString ReadableCaption(const QString &fieldName);
     // Lists the open query's field names as search fields, without the first
     // (the key) when skipKey, and selects `selected` when it is among them.
     void fillSearchFields(bool skipKey = true, const QString &selected = {});

@@ -213,17 +213,28 @@ bool AdminWindow::saveUser()
                              QStringLiteral("Password needed"));
         return false;
     }
+    // A password typed for a known user goes with the save rather than being
+    // dropped; two different entries stop the save until they agree.
+    const bool passwordTyped = !edtPassword->text().isEmpty() || !edtPasswordAgain->text().isEmpty();
+    if (!m_isNew && passwordTyped && edtPassword->text() != edtPasswordAgain->text()) {
+        MissingInfoWithTitle(QStringLiteral("Type the same new password in both fields, or empty both to keep "
+                                            "the password."),
+                             QStringLiteral("Passwords differ"));
+        return false;
+    }
     try {
         QSqlDatabase db = QSqlDatabase::database(m_connection);
         ScopedTransaction transaction(m_connection);
         AdminUsers::save(db, u, m_isNew);
-        if (m_isNew)
+        if (m_isNew || passwordTyped)
             AdminUsers::setPassword(db, u.id, edtPassword->text());
         transaction.commit();
     } catch (const std::exception &e) {
         showError(e);
         return false;
     }
+    edtPassword->clear();
+    edtPasswordAgain->clear();
     const QString id = AdminUsers::normalizedId(u.id);
     reload();
     for (int row = 0; row < m_users.size(); ++row)

@@ -155,7 +155,7 @@ CarrierListWindow::CarrierListWindow(DataModule &dm, Mode mode, QWidget *parent)
                                  "professional image.  "));
     lblInstruction2 = instruction("lblInstruction2",
                                   QStringLiteral("To add a carrier to your Master Carrier List, click the \"Select\" "
-                                                 "button and pick one from the Known Carrier Llist. OR, click "
+                                                 "button and pick one from the Known Carrier List. OR, click "
                                                  "Navigator's + and enter manually."));
     lblInstruction2->setCursor(Qt::PointingHandCursor);
     lblInstruction2->installEventFilter(this);

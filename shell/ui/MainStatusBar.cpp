@@ -46,7 +46,9 @@ MainStatusBar::MainStatusBar(QWidget *parent)
         // design text itself.
         const int width = std::max(Designs[i].width, label->fontMetrics().horizontalAdvance(label->text()) + 12);
         if (i == 5)
-            label->setMinimumWidth(width);
+            // It stretches on a wide window and gives way on a narrow one,
+            // so the panels to its right keep their texts whole.
+            label->setMinimumWidth(100);
         else
             label->setFixedWidth(width);
         m_panels[i] = label;

@@ -377,7 +377,7 @@ void MainWindow::buildMenus()
 
     QMenu *tools = topMenu("ToolsSettings1", "&Tools && Settings");
     shared(tools, "Action_SplitHousehold");
-    item(tools, "CarrieerNameCorrectionGlobal1", "Carrieer Name Correction (Global)");
+    item(tools, "CarrieerNameCorrectionGlobal1", "Carrier Name Correction (Global)");
     item(tools, "ACORDForms1", "ACORD Forms");
     item(tools, "UserIDSystemAdminOnly1", "User/Employee List && HR Info");
     QMenu *prefs = tools->addMenu(QStringLiteral("Program Preferences"));

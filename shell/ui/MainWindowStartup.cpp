@@ -335,8 +335,19 @@ void MainWindow::RestoreWindowState()
     options.MinWidth = 300;
     options.MinHeight = 200;
     options.MinVisible = 100;
-    RestoreFormPlacement(this, platform::SettingsRoot::User, kProductRegistryKey,
-                         QString::fromLatin1(RunTimeOptions), options);
+    const QString section = QString::fromLatin1(RunTimeOptions);
+    const bool ownPlacement = HasStoredFormPlacement(platform::SettingsRoot::User, kProductRegistryKey, section);
+    RestoreFormPlacement(this, platform::SettingsRoot::User, kProductRegistryKey, section, options);
+    if (!ownPlacement) {
+        // The first start: a small window in a corner of a large screen cuts
+        // the ribbon and the account screen for nothing. The window takes
+        // the screen's work area; the user's placement counts from then on.
+        if (QScreen *scr = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            setGeometry(scr->availableGeometry());
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+        return;
+    }
     ClampToCurrentScreen();
 }
 

@@ -4,6 +4,8 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -18,6 +20,40 @@ QWidget *buttonRow(QWidget *group)
     return group->findChild<QWidget *>(QStringLiteral("buttonRow"), Qt::FindDirectChildrenOnly);
 }
 
+QToolButton *collapsedButton(QWidget *group)
+{
+    return group->findChild<QToolButton *>(QStringLiteral("collapsedGroup"), Qt::FindDirectChildrenOnly);
+}
+
+void setCollapsed(QWidget *group, bool collapsed)
+{
+    QWidget *row = buttonRow(group);
+    QToolButton *drop = collapsedButton(group);
+    if (!row || !drop || row->isHidden() == collapsed)
+        return;
+    row->setVisible(!collapsed);
+    drop->setVisible(collapsed);
+    // The drop-down button carries the group's caption itself.
+    if (auto *label = group->findChild<QLabel *>(QStringLiteral("groupCaption"), Qt::FindDirectChildrenOnly))
+        label->setVisible(!collapsed);
+}
+
+// The group's width with its buttons shown.
+int expandedWidth(QWidget *group)
+{
+    const QMargins m = group->contentsMargins() + group->layout()->contentsMargins();
+    int width = buttonRow(group)->sizeHint().width();
+    if (auto *label = group->findChild<QLabel *>(QStringLiteral("groupCaption"), Qt::FindDirectChildrenOnly))
+        width = qMax(width, label->sizeHint().width());
+    return width + m.left() + m.right();
+}
+
+int collapsedWidth(QWidget *group)
+{
+    const QMargins m = group->contentsMargins() + group->layout()->contentsMargins();
+    return collapsedButton(group)->sizeHint().width() + m.left() + m.right();
+}
+
 } // namespace
 
 Ribbon::Ribbon(QWidget *parent)
@@ -30,9 +66,16 @@ Ribbon::Ribbon(QWidget *parent)
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("ribbonTabs"));
     m_pages = new QStackedWidget(this);
+    // The groups collapse to whatever width the window leaves; the pages
+    // themselves never hold the window wide.
+    m_pages->setMinimumWidth(1);
+    m_tabs->setMinimumWidth(1);
     layout->addWidget(m_tabs);
     layout->addWidget(m_pages);
-    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_pages->setCurrentIndex(index);
+        fitGroups();
+    });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -67,7 +110,20 @@ QWidget *Ribbon::addGroup(int tab, const QString &name, const QString &caption)
     auto *label = new QLabel(caption, group);
     label->setObjectName(QStringLiteral("groupCaption"));
     label->setAlignment(Qt::AlignCenter);
+    // Stands for the whole group when the ribbon is too narrow for it.
+    auto *drop = new QToolButton(group);
+    drop->setObjectName(QStringLiteral("collapsedGroup"));
+    drop->setText(caption);
+    drop->setToolTip(caption);
+    drop->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    drop->setAutoRaise(true);
+    drop->setIconSize(QSize(24, 24));
+    drop->setPopupMode(QToolButton::InstantPopup);
+    drop->setMenu(new QMenu(drop));
+    drop->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    drop->hide();
     column->addWidget(row);
+    column->addWidget(drop, 0, Qt::AlignHCenter);
     column->addWidget(label);
     auto *pageLayout = static_cast<QHBoxLayout *>(page->layout());
     pageLayout->insertWidget(pageLayout->count() - 1, group); // before the stretch
@@ -94,7 +150,57 @@ QToolButton *Ribbon::addButton(QWidget *group, QAction *action, const QString &c
     }
     button->setObjectName(action->objectName() + QStringLiteral("_button"));
     row->layout()->addWidget(button);
+    if (QToolButton *drop = collapsedButton(group)) {
+        drop->menu()->addAction(action);
+        if (drop->icon().isNull())
+            drop->setIcon(action->icon());
+    }
     return button;
+}
+
+bool Ribbon::isCollapsed(QWidget *group)
+{
+    QWidget *row = group ? buttonRow(group) : nullptr;
+    return row && row->isHidden();
+}
+
+void Ribbon::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitGroups();
+}
+
+void Ribbon::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitGroups();
+}
+
+void Ribbon::fitGroups()
+{
+    const int tab = m_tabs->currentIndex();
+    QWidget *page = m_pages->widget(tab);
+    if (!page)
+        return;
+    const QList<QWidget *> all = groups(tab);
+    const int spacing = page->layout()->spacing();
+    const int available = m_pages->width() - page->contentsMargins().left() - page->contentsMargins().right();
+    QList<int> expanded;
+    QList<int> collapsed;
+    int total = 0;
+    for (QWidget *g : all) {
+        expanded << expandedWidth(g);
+        collapsed << collapsedWidth(g);
+        total += expanded.last() + spacing;
+    }
+    // From the right, the groups give up their buttons until the rest fit.
+    int keep = int(all.size());
+    while (total > available && keep > 0) {
+        --keep;
+        total -= expanded[keep] - collapsed[keep];
+    }
+    for (int i = 0; i < all.size(); ++i)
+        setCollapsed(all[i], i >= keep);
 }
 
 void Ribbon::setTabHeaderVisible(bool visible)

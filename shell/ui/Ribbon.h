@@ -11,7 +11,9 @@ namespace zqx {
 // A small ribbon: tabs of captioned groups of large buttons. Every button is
 // driven by a QAction, so a ribbon button, a menu item and a side-bar item of
 // the same command share caption, shortcut, enabled state and handler.
-// Groups cannot be closed or customized.
+// Groups cannot be closed or customized. When the window is too narrow for
+// every group, groups collapse from the right into one button that drops
+// down their commands, so no caption is ever cut.
 class Ribbon : public QWidget
 {
     Q_OBJECT
@@ -36,8 +38,17 @@ public:
     // The groups of a tab in order, and the buttons of a group in order.
     QList<QWidget *> groups(int tab) const;
     static QList<QToolButton *> buttons(QWidget *group);
+    // A collapsed group shows only its drop-down button.
+    static bool isCollapsed(QWidget *group);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Collapses or expands the active page's groups to the ribbon's width.
+    void fitGroups();
+
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
 };

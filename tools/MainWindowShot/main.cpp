@@ -99,7 +99,11 @@ int main(int argc, char **argv)
         return 3;
     }
 
-    form.resize(1240, 780);
+    // --size WxH: the window's size; without it the window keeps the
+    // placement the program gave it (the first start's, here).
+    const QStringList size = argument(args, QStringLiteral("--size")).split(QLatin1Char('x'));
+    if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
+        form.resize(size[0].toInt(), size[1].toInt());
 
     // A household with an auto policy (two vehicles), a homeowner's policy
     // and a prospect umbrella, and one member with a birthday this month.

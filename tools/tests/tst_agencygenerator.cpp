@@ -102,6 +102,10 @@ private slots:
                            "(SELECT 1 FROM DETA P WHERE P.PK_ID = V.FK_ID)").toInt(), 0);
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM INVOICE_ITEMS I WHERE NOT EXISTS "
                            "(SELECT 1 FROM INVOICE_HEADER H WHERE H.PK_ID = I.FK_ID)").toInt(), 0);
+        // Every account's zip is in the zip list, with the account's place.
+        QVERIFY(count(db, "ZIPS") > 0);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM HOUSEHOLD H WHERE NOT EXISTS (SELECT 1 FROM ZIPS Z WHERE Z.ZIP = H.ZIP "
+                           "AND Z.CITY = H.CITY AND Z.STATE = H.STATE)").toInt(), 0);
         // Invoices were numbered by the database's own rule.
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM INVOICE_HEADER WHERE INVOICE_NO IS NULL").toInt(), 0);
         QCOMPARE(count(db, "INVOICE_LOG"), count(db, "INVOICE_HEADER"));

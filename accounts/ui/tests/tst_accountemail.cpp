@@ -204,6 +204,27 @@ private Q_SLOTS:
         QCOMPARE((QStringList{h.from, h.to, h.subject, h.date}), expected);
     }
 
+    // The columns are titled in words, not by their column names.
+    void theColumnsAreTitledInWords_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("sender") << "MAIL_FROM" << "From";
+        QTest::newRow("recipient") << "MAIL_TO" << "To";
+        QTest::newRow("date") << "DOCUMENT_DATE" << "Date";
+    }
+    void theColumnsAreTitledInWords()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, title);
+        EmailFixture f;
+        QVERIFY(f.ok && f.dm);
+        EmailTab tab(*f.dm);
+        const int column = tab.columnOf(field);
+        QVERIFY(column >= 0);
+        QCOMPARE(tab.model()->headerData(column, Qt::Horizontal).toString(), title);
+    }
+
     void theTabShowsTheAccountsMessagesNewestDateTextFirst()
     {
         EmailFixture f;

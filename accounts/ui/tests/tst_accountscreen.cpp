@@ -96,6 +96,7 @@ private Q_SLOTS:
         QTest::newRow("five digits, leading blank") << " 62704" << "62704" << "Springfield" << "IL";
         QTest::newRow("postal code in lower case") << "k1a 0b1" << "k1a 0b1" << "Ottawa" << "ON";
         QTest::newRow("zip not in the table") << "99501 " << "99501" << "Oldtown" << "ZZ";
+        QTest::newRow("zip+4 with a dash") << "62704-1234" << "62704-1234" << "Springfield" << "IL";
     }
     void leavingTheZipStoresItTrimmedAndFillsThePlace()
     {
@@ -111,6 +112,34 @@ private Q_SLOTS:
         QCOMPARE(f.stored("CITY").toString(), city);
         QCOMPARE(f.stored("STATE").toString(), state);
         QVERIFY(f.messages.requests().isEmpty());
+        // A zip missing from the zip list is said so at the field.
+        const bool known = city != QLatin1String("Oldtown");
+        QCOMPARE(f.child<QLineEdit>("edZip")->toolTip().isEmpty(), known);
+        if (!known)
+            QVERIFY(f.child<QLineEdit>("edZip")->toolTip().contains(zip));
+    }
+
+    // A zip that is no zip is not taken silently: the user is told, and what
+    // was typed stays for correcting; city and state are left alone.
+    void aZipThatIsNoZipIsSaidSo_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letters") << "abcde";
+        QTest::newRow("four digits") << "6270";
+        QTest::newRow("six digits") << "627041";
+        QTest::newRow("postal code with a letter short") << "K1A 0B";
+    }
+    void aZipThatIsNoZipIsSaidSo()
+    {
+        QFETCH(QString, typed);
+        ScreenFixture f;
+        QVERIFY2(f.ok && f.dm, qPrintable(f.db.lastError()));
+        f.type("edZip", typed);
+        f.dm->qHousehold->post();
+        QCOMPARE(f.stored("ZIP").toString(), typed);
+        QCOMPARE(f.stored("CITY").toString(), QStringLiteral("Oldtown"));
+        QCOMPARE(f.messages.requests().size(), 1);
+        QVERIFY(f.messages.requests().first().text.contains(typed));
     }
 
     void reviewIsOverdueOnlyWhenSetAndPast_data()
@@ -315,7 +344,7 @@ private Q_SLOTS:
         QTest::newRow("nothing stored") << 0 << 0 << -1 << QSize(730, 582) << 0;
         QTest::newRow("stored, wide, with a top tab") << 1100 << 700 << 3 << QSize(1100, 700) << 3;
         QTest::newRow("top tab on the narrow screen") << 733 << 600 << 3 << QSize(733, 600) << 0;
-        QTest::newRow("taller than allowed") << 900 << 950 << 0 << QSize(900, AccountScreen::MaximumHeight) << 0;
+        QTest::newRow("taller than the design") << 900 << 950 << 0 << QSize(900, 950) << 0;
     }
     void firstPaintRestoresTheSizeAndCloseQueryStoresIt()
     {

@@ -88,6 +88,25 @@ private slots:
         grUser = UserRecord();
     }
 
+    // Beside a code the user sees who it is: in the list and once chosen.
+    void recipientsShowTheirNames()
+    {
+        BuckSlipDialog dialog(*m_dm);
+        dialog.show();
+        const int cde = dialog.cboUsers->findText(QStringLiteral("CDE"));
+        QVERIFY(cde >= 0);
+        QStyleOptionViewItem option;
+        const QModelIndex item = dialog.cboUsers->model()->index(cde, 0);
+        option.initFrom(dialog.cboUsers->view());
+        // The list's line is wide enough for the code and the name.
+        QVERIFY(dialog.cboUsers->itemDelegate()->sizeHint(option, item).width()
+                >= option.fontMetrics.horizontalAdvance(QStringLiteral("CDE  Cy Deal")));
+        QCOMPARE(item.data(Qt::ToolTipRole).toString(), QStringLiteral("Cy Deal"));
+        dialog.cboUsers->setCurrentIndex(cde);
+        QCOMPARE(dialog.lblToName->text(), QStringLiteral("Cy Deal"));
+        QCOMPARE(dialog.cboUsers->currentText(), QStringLiteral("CDE"));
+    }
+
     void composeListsOtherUsersOnly()
     {
         BuckSlipDialog dialog(*m_dm);
@@ -227,6 +246,23 @@ private slots:
         QCOMPARE(form.cboProducers->currentText(), QStringLiteral(" Nobody"));
         // Opening the inbox reads nothing.
         QCOMPARE(count(QStringLiteral("MSGREAD = 'N'")), 3);
+    }
+
+    // The slip's call-back numbers read as phones.
+    void inboxShowsPhonesFormatted()
+    {
+        BuckSlipInbox form(*m_dm);
+        QVERIFY(form.FormCreate());
+        form.show();
+        int slip = -1;
+        for (int r = 0; r < form.grid->model()->rowCount() && slip < 0; ++r)
+            for (int c = 0; c < form.grid->model()->columnCount(); ++c)
+                if (form.grid->model()->index(r, c).data().toString() == QLatin1String("Call Smith"))
+                    slip = r;
+        QVERIFY(slip >= 0);
+        form.grid->setCurrentIndex(form.grid->model()->index(slip, 0));
+        QCOMPARE(form.lblPhoneValue->text(), QStringLiteral("555-1234"));
+        QCOMPARE(form.lblFaxValue->text(), QStringLiteral("(212) 555-9876"));
     }
 
     void emptyInboxSaysSo()

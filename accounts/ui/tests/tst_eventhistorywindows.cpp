@@ -42,8 +42,8 @@ const QStringList kRows = {
     QStringLiteral("INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS) VALUES ('ABC', 'Ann Baker', 'A')"),
     QStringLiteral("INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS) VALUES ('CDE', 'Carl Dean', 'A')"),
     QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME, FIRSTNAME, ENTITYNAME, ADDRESS1, ADDRESS2, CITY, "
-                   "STATE, ZIP, SLIFEA, SFIREA) VALUES (1, 'A', 'Harper', 'Alice', 'Harper Bakery', '1 Main St', "
-                   "'Suite 2', 'Springfield', 'IL', '62701', '', '')"),
+                   "STATE, ZIP, SLIFEA, SFIREA, PHONE) VALUES (1, 'A', 'Harper', 'Alice', 'Harper Bakery', '1 Main St', "
+                   "'Suite 2', 'Springfield', 'IL', '62701', '', '', '2175550100')"),
     QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, ADDRESS1) VALUES (2, 'A', '9 Elm St')"),
     QStringLiteral("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME) VALUES (3, 'A', 'Quiet')"),
     history(1, 1, "ABC", "Account", "Opened.", "2026-03-01 09:00:00"),
@@ -143,6 +143,24 @@ private slots:
         const QModelIndex cell = window.grid()->view()->model()->index(0, 3);
         QVERIFY(!(window.grid()->view()->model()->flags(cell) & Qt::ItemIsEditable)
                 || window.grid()->view()->editTriggers() == QAbstractItemView::NoEditTriggers);
+    }
+
+    // The stored digits of the account's phone read as a phone.
+    void theHistoryShowsPhonesFormatted()
+    {
+        Fixture f;
+        QVERIFY2(f.db.isOpen(), qPrintable(f.db.lastError()));
+        QVERIFY(f.moveTo(1));
+        f.dm->qAccountEventHistoryReport->open();
+        AccountEventHistoryWindow window(*f.dm, QString());
+        QAbstractItemModel *model = window.grid()->view()->model();
+        int phone = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == QLatin1String("Phone"))
+                phone = c;
+        QVERIFY(phone >= 0);
+        QVERIFY(model->rowCount() > 0);
+        QCOMPARE(model->index(0, phone).data().toString(), QStringLiteral("(217) 555-0100"));
     }
 
     // A date matches the whole day; other text any part of the column.

@@ -52,6 +52,7 @@ private Q_SLOTS:
         for (const char *row : {
                  "INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME) VALUES (100, 'A', 'Baker')",
                  "INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME) VALUES (200, 'A', 'Carter')",
+                 "INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME) VALUES (300, 'A', 'Dunne')",
                  "INSERT INTO DETA (PK_ID, FK_ID, STATUS, POLNUM, CARRIER) VALUES (10, 100, 'A', 'A-1', 'Acme')",
                  "INSERT INTO DETA_AUTOS (FK_ID, STATUS, PREMIUM) VALUES (10, 'A', 300)",
                  "INSERT INTO DETA (PK_ID, FK_ID, STATUS, POLNUM) VALUES (11, 100, 'A', 'A-2')",
@@ -59,6 +60,14 @@ private Q_SLOTS:
                  "INSERT INTO DETA_AUTOS (FK_ID, STATUS, PREMIUM) VALUES (11, 'D', 100)",
                  "INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM) VALUES (20, 100, 'A', 'F-1')",
                  "INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM) VALUES (21, 100, 'H', 'F-hidden')",
+                 "INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, PREMIUM, POLPERIOD) VALUES (30, 300, 'A', 'M-1', "
+                 "2304.45, 12)",
+                 "INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, PREMIUM, POLPERIOD) VALUES (31, 300, 'A', 'M-2', "
+                 "100.10, 6)",
+                 "INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, PREMIUM, POLPERIOD) VALUES (32, 300, 'A', 'M-3', "
+                 "0, 12)",
+                 "INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, PREMIUM, POLPERIOD) VALUES (33, 300, 'A', 'M-4', "
+                 "1234567.8, 12)",
                  "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (1, 'Zeta', 'z.example')",
                  "INSERT INTO CARRIERS (PK_ID, CARRIER, WEBADDRESS) VALUES (2, 'Acme & Co', ' a.example ')",
              })
@@ -73,6 +82,42 @@ private Q_SLOTS:
     {
         ResetSessionState();
         m_messages.clear();
+    }
+
+    // The amounts are the ones stored, in one money format for both columns.
+    void moneyColumnsShowTheStoredAmount_data()
+    {
+        QTest::addColumn<QString>("polNum");
+        QTest::addColumn<QString>("premium");
+        QTest::addColumn<QString>("annual");
+        QTest::newRow("dollars and cents") << "M-1" << "$2,304.45" << "$2,304.45";
+        QTest::newRow("six-month term") << "M-2" << "$100.10" << "$200.20";
+        QTest::newRow("zero") << "M-3" << "$.00" << "$.00";
+        QTest::newRow("millions") << "M-4" << "$1,234,567.80" << "$1,234,567.80";
+    }
+    void moneyColumnsShowTheStoredAmount()
+    {
+        QFETCH(QString, polNum);
+        QFETCH(QString, premium);
+        QFETCH(QString, annual);
+        DataModule dm(m_db->connectionName());
+        dm.qHousehold->open();
+        QVERIFY(dm.qHousehold->locate(QStringLiteral("PK_ID"), 300));
+        dm.qPolSum->open();
+        PolicySummaryGrid grid(dm, nullptr);
+        int row = -1;
+        for (int r = 0; r < grid.model()->rowCount() && row < 0; ++r)
+            if (grid.model()->index(r, 4).data().toString().trimmed() == polNum)
+                row = r;
+        QVERIFY(row >= 0);
+        const auto column = [&grid](const char *caption) {
+            for (int c = 0; c < grid.model()->columnCount(); ++c)
+                if (grid.model()->headerData(c, Qt::Horizontal).toString() == QLatin1String(caption))
+                    return c;
+            return -1;
+        };
+        QCOMPARE(grid.shownText(row, column("Premium")), premium);
+        QCOMPARE(grid.shownText(row, column("Ann. Prem.")), annual);
     }
 
     void doubleClickOpensTheLinesScreenOnThePolicy_data()

@@ -92,12 +92,13 @@ void TestTaskList::horizonsAndOwners_data()
     QTest::addColumn<int>("owner");
     QTest::addColumn<QList<qint64>>("keys");
 
-    QTest::newRow("today, mine") << 0 << int(TaskList::MyTasksOnly) << QList<qint64>{1, 2};
-    QTest::newRow("today, office") << 0 << int(TaskList::EntireOffice) << QList<qint64>{1, 2, 5};
-    QTest::newRow("week, mine") << 1 << int(TaskList::MyTasksOnly) << QList<qint64>{1, 2, 3};
-    QTest::newRow("two weeks, mine") << 2 << int(TaskList::MyTasksOnly) << QList<qint64>{1, 2, 3, 4};
-    QTest::newRow("year, office") << 10 << int(TaskList::EntireOffice) << QList<qint64>{1, 2, 3, 4, 5};
-    QTest::newRow("anytime, office") << 11 << int(TaskList::EntireOffice) << QList<qint64>{1, 2, 3, 4, 5, 6};
+    // In the list's order: done tasks first, then the latest due first.
+    QTest::newRow("today, mine") << 0 << int(TaskList::MyTasksOnly) << QList<qint64>{2, 1};
+    QTest::newRow("today, office") << 0 << int(TaskList::EntireOffice) << QList<qint64>{2, 5, 1};
+    QTest::newRow("week, mine") << 1 << int(TaskList::MyTasksOnly) << QList<qint64>{2, 3, 1};
+    QTest::newRow("two weeks, mine") << 2 << int(TaskList::MyTasksOnly) << QList<qint64>{2, 4, 3, 1};
+    QTest::newRow("year, office") << 10 << int(TaskList::EntireOffice) << QList<qint64>{2, 4, 3, 5, 1};
+    QTest::newRow("anytime, office") << 11 << int(TaskList::EntireOffice) << QList<qint64>{2, 6, 4, 3, 5, 1};
 }
 
 void TestTaskList::horizonsAndOwners()
@@ -109,7 +110,10 @@ void TestTaskList::horizonsAndOwners()
     TaskFixture f;
     QVERIFY2(f.ready && addTasks(f), qPrintable(f.db.lastError()));
     TaskList::ReviseTask_SQL(*f.dm, horizon, owner, Today);
-    QCOMPARE(listedKeys(*f.dm), QSet<qint64>(keys.begin(), keys.end()));
+    QList<qint64> listed;
+    for (f.dm->qPendGrid->first(); !f.dm->qPendGrid->eof(); f.dm->qPendGrid->next())
+        listed << f.dm->qPendGrid->field(QStringLiteral("PK_ID")).asInteger();
+    QCOMPARE(listed, keys);
     QCOMPARE(Session.TaskHorizonDate, GetPendingThresholdDate(horizon, Today));
     QCOMPARE(TaskList::StoredOwner(), owner);
 }

@@ -144,6 +144,34 @@ private Q_SLOTS:
         QCOMPARE(focused, dlg.DBGrid1);
     }
 
+    // Column titles are words, not column names.
+    void columnTitlesAreWords_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("last name") << "LASTNAME" << "Last Name";
+        QTest::newRow("city, state and zip") << "CSZ" << "City, State, Zip";
+        QTest::newRow("numbered") << "ADDRESS2" << "Address 2";
+        QTest::newRow("underscores") << "MAIL_FROM" << "Mail From";
+        QTest::newRow("plain") << "CITY" << "City";
+        QTest::newRow("already words") << "Brokerage" << "Brokerage";
+    }
+    void columnTitlesAreWords()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, title);
+        QCOMPARE(ListLookupDialog::ReadableCaption(field), title);
+    }
+    void theGridShowsWordTitles()
+    {
+        ListLookupDialog dlg(m_db->connectionName());
+        prepare(dlg, "LASTNAME");
+        QStringList titles;
+        for (int i = 0; i < dlg.dsListLookup->columnCount(); ++i)
+            titles << dlg.dsListLookup->headerData(i, Qt::Horizontal).toString();
+        QCOMPARE(titles, (QStringList{"Key", "Last Name", "First Name", "City"}));
+    }
+
     void titleClicksSortAlternately()
     {
         ListLookupDialog dlg(m_db->connectionName());

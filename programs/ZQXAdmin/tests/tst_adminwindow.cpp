@@ -89,6 +89,51 @@ private Q_SLOTS:
         QCOMPARE(messages.requests().first().kind, int(zqx::mtError));
         QCOMPARE(window.lstUsers->rowCount(), 1);
     }
+
+    // Save with a password typed for a user already saved: the password goes
+    // with it, or the save stops when the two entries differ; nothing typed
+    // keeps the old one.
+    void savingAKnownUserKeepsATypedPassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("passwordChanged");
+        QTest::newRow("same twice") << "second" << "second" << true << true;
+        QTest::newRow("different") << "second" << "sekond" << false << false;
+        QTest::newRow("only the first box") << "second" << "" << false << false;
+        QTest::newRow("nothing typed") << "" << "" << true << false;
+    }
+    void savingAKnownUserKeepsATypedPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, again);
+        QFETCH(bool, saved);
+        QFETCH(bool, passwordChanged);
+        TestDatabase db{TestDatabase::BaseSchema{}};
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        RecordingMessageService messages;
+        ScopedMessageService scope(&messages);
+        AdminWindow window(db.connectionName());
+        window.edtUserId->setText(QStringLiteral("jd"));
+        window.edtName->setText(QStringLiteral("Jo Doe"));
+        window.edtPassword->setText(QStringLiteral("first"));
+        window.edtPasswordAgain->setText(QStringLiteral("first"));
+        QVERIFY(window.saveUser());
+        const QString firstPw = db.scalar("SELECT PW FROM PRODUCERS WHERE PK_PRODUCERS = 'JD'").toString();
+        messages.clear();
+
+        window.lstUsers->setCurrentCell(0, 0);
+        window.edtName->setText(QStringLiteral("Jo Doe-Ray"));
+        window.edtPassword->setText(typed);
+        window.edtPasswordAgain->setText(again);
+        QCOMPARE(window.saveUser(), saved);
+        QCOMPARE(messages.requests().size(), saved ? 0 : 1);
+        QCOMPARE(db.scalar("SELECT PRODUCERNAME FROM PRODUCERS WHERE PK_PRODUCERS = 'JD'").toString(),
+                 saved ? QStringLiteral("Jo Doe-Ray") : QStringLiteral("Jo Doe"));
+        QCOMPARE(db.scalar("SELECT PW FROM PRODUCERS WHERE PK_PRODUCERS = 'JD'").toString() != firstPw,
+                 passwordChanged);
+    }
 };
 
 ZQX_TEST_CLASS(TestAdminWindow)

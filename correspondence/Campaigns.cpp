@@ -163,6 +163,96 @@ int Campaigns::logLetter(qint64 campaign, const QString &event, const QString &n
     return int(list.size());
 }
 
+QList<CampaignRow> Campaigns::campaigns() const
+{
+    QSqlQuery q = prepared(m_connection, QStringLiteral("SELECT PK_ID, CAMPAIGNNAME, CAMPAIGNDESCRIPTION, "
+                                                        "CAMPAIGNRESULTS FROM CAMPAIGNS ORDER BY PK_ID"));
+    run(q);
+    QList<CampaignRow> list;
+    while (q.next())
+        list << CampaignRow{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                            q.value(3).toString()};
+    return list;
+}
+
+void Campaigns::updateCampaign(const CampaignRow &row)
+{
+    QSqlQuery q = prepared(m_connection, QStringLiteral("UPDATE CAMPAIGNS SET CAMPAIGNNAME = ?, CAMPAIGNDESCRIPTION = "
+                                                        "?, CAMPAIGNRESULTS = ? WHERE PK_ID = ?"));
+    q.addBindValue(row.name);
+    q.addBindValue(row.description);
+    q.addBindValue(row.results);
+    q.addBindValue(row.key);
+    run(q);
+}
+
+void Campaigns::deleteCampaign(qint64 campaign)
+{
+    ScopedTransaction transaction(m_connection);
+    for (const char *sql : {"DELETE FROM CAMPAIGNLETTERS WHERE FK_ID = ?", "DELETE FROM CAMPAIGNTARGETS WHERE FK_ID = ?",
+                            "DELETE FROM CAMPAIGNS WHERE PK_ID = ?"}) {
+        QSqlQuery q = prepared(m_connection, QString::fromLatin1(sql));
+        q.addBindValue(campaign);
+        run(q);
+    }
+    transaction.commit();
+}
+
+QList<CampaignLetter> Campaigns::letters(qint64 campaign) const
+{
+    QSqlQuery q = prepared(m_connection, QStringLiteral("SELECT PK_ID, MAILING_DATE, LETTER_TEXT, LETTER_DONE FROM "
+                                                        "CAMPAIGNLETTERS WHERE FK_ID = ? ORDER BY PK_ID"));
+    q.addBindValue(campaign);
+    run(q);
+    QList<CampaignLetter> list;
+    while (q.next())
+        list << CampaignLetter{q.value(0).toLongLong(), q.value(1).toDate(), q.value(2).toString(),
+                               q.value(3).toString() == QLatin1String("Y")};
+    return list;
+}
+
+void Campaigns::saveLetter(const CampaignLetter &letter)
+{
+    QSqlQuery q = prepared(m_connection, QStringLiteral("UPDATE CAMPAIGNLETTERS SET MAILING_DATE = ?, LETTER_TEXT = ?, "
+                                                        "LETTER_DONE = ? WHERE PK_ID = ?"));
+    q.addBindValue(letter.mailingDate);
+    q.addBindValue(letter.text);
+    q.addBindValue(letter.done ? QStringLiteral("Y") : QStringLiteral("N"));
+    q.addBindValue(letter.key);
+    run(q);
+}
+
+void Campaigns::deleteLetter(qint64 letter)
+{
+    QSqlQuery q = prepared(m_connection, QStringLiteral("DELETE FROM CAMPAIGNLETTERS WHERE PK_ID = ?"));
+    q.addBindValue(letter);
+    run(q);
+}
+
+void Campaigns::deleteTarget(qint64 target)
+{
+    QSqlQuery q = prepared(m_connection, QStringLiteral("DELETE FROM CAMPAIGNTARGETS WHERE PK_ID = ?"));
+    q.addBindValue(target);
+    run(q);
+}
+
+QList<QVariantList> Campaigns::pickableAccounts() const
+{
+    QSqlQuery q = prepared(m_connection,
+                           QStringLiteral("SELECT PK_ID, STATUS, LASTNAME, FIRSTNAME, ENTITYNAME, ADDRESS1, CITY, STATE, "
+                                          "ZIP, SALUTATION, AREACODE, PHONE, PRODUCER FROM HOUSEHOLD WHERE STATUS IN "
+                                          "('A', 'I', 'P') ORDER BY LASTNAME, FIRSTNAME"));
+    run(q);
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < 13; ++i)
+            row << q.value(i);
+        rows << row;
+    }
+    return rows;
+}
+
 QString campaignLogNote(const QDate &mailingDate, const QString &description)
 {
     return QStringLiteral("Letter mailed ") + QLocale(QLocale::English).toString(mailingDate, QStringLiteral("MMMM d, yyyy"))

@@ -21,6 +21,20 @@ struct CampaignTarget
         areaCode, phone, title, producer;
 };
 
+struct CampaignRow
+{
+    qint64 key = 0;
+    QString name, description, results;
+};
+
+struct CampaignLetter
+{
+    qint64 key = 0;
+    QDate mailingDate;
+    QString text;
+    bool done = false;
+};
+
 class Campaigns
 {
 public:
@@ -40,6 +54,17 @@ public:
     // or none when one fails (the error is thrown). The number written.
     int logLetter(qint64 campaign, const QString &event, const QString &note, const QString &userName,
                   const QDateTime &now);
+
+    QList<CampaignRow> campaigns() const;
+    void updateCampaign(const CampaignRow &row);
+    // The campaign with its letters and targets, in one transaction.
+    void deleteCampaign(qint64 campaign);
+    QList<CampaignLetter> letters(qint64 campaign) const;
+    void saveLetter(const CampaignLetter &letter);
+    void deleteLetter(qint64 letter);
+    void deleteTarget(qint64 target);
+    // The accounts the picker offers (status A, I or P), by name.
+    QList<QVariantList> pickableAccounts() const;
 
 private:
     QString m_connection;

@@ -86,6 +86,7 @@ QToolButton *ribbonButton(const QString &name, const QString &caption, const QSt
     b->setToolTip(hint);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(true);
+    b->setMinimumWidth(b->sizeHint().width());
     return b;
 }
 
@@ -166,9 +167,7 @@ QueryGridWindow::QueryGridWindow(QueryResultTable table, int queryId, const QStr
     ribbonRow->addWidget(
         ribbonGroup(QStringLiteral("Query Output"), {print, labels, exportButton, merge, sms}, ribbon));
     ribbonRow->addWidget(ribbonGroup(QStringLiteral("Label Preference"), {labelType, traversal}, ribbon));
-    auto *grouping = ribbonGroup(QStringLiteral("Grouping"), {m_compress}, ribbon);
-    grouping->layout()->itemAt(0)->layout()->addWidget(m_groupBy);
-    ribbonRow->addWidget(grouping);
+    ribbonRow->addWidget(ribbonGroup(QStringLiteral("Grouping"), {m_compress}, ribbon));
     m_jumpGroup = ribbonGroup(QStringLiteral("Jump To Account"), {goReturn, goClose}, ribbon);
     m_jumpGroup->setObjectName(QStringLiteral("dxBarNavigator"));
     m_jumpGroup->setVisible(false);
@@ -180,7 +179,11 @@ QueryGridWindow::QueryGridWindow(QueryResultTable table, int queryId, const QStr
     m_filter->setObjectName(QStringLiteral("edFilter"));
     m_filter->setPlaceholderText(QStringLiteral("Filter: show rows containing..."));
     m_filter->setClearButtonEnabled(true);
-    layout->addWidget(m_filter);
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(m_filter, 1);
+    filterRow->addWidget(new QLabel(QStringLiteral("Group by:"), this));
+    filterRow->addWidget(m_groupBy);
+    layout->addLayout(filterRow);
 
     m_model = new QueryResultModel(&m_table, QueryResultModel::yesNoNames(m_hooks.connectionName), this);
     m_proxy = new GridProxy(m_model, this);
@@ -371,9 +374,23 @@ void QueryGridWindow::rebuildGroups()
 {
     const int group = m_groupBy->currentIndex() - 1;
     m_compress->setEnabled(group >= 0);
+    // A new model resets the header: the user's widths and hidden columns stay.
+    QList<int> widths;
+    QList<bool> hidden;
+    for (int c = 0; c < m_view->header()->count(); ++c) {
+        widths << m_view->header()->sectionSize(c);
+        hidden << m_view->header()->isSectionHidden(c);
+    }
+    auto restoreHeader = [this, widths, hidden] {
+        for (int c = 0; c < widths.size() && c < m_view->header()->count(); ++c) {
+            m_view->header()->resizeSection(c, widths.at(c));
+            m_view->header()->setSectionHidden(c, hidden.at(c));
+        }
+    };
     if (group < 0) {
         if (m_view->model() != m_proxy) {
             m_view->setModel(m_proxy);
+            restoreHeader();
             m_view->setRootIsDecorated(false);
             m_view->setSortingEnabled(true);
             connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateStatus(); });
@@ -409,6 +426,7 @@ void QueryGridWindow::rebuildGroups()
     if (m_view->model() != m_groups) {
         m_view->setSortingEnabled(false);
         m_view->setModel(m_groups);
+        restoreHeader();
         m_view->setRootIsDecorated(true);
         connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateStatus(); });
     }

@@ -11,6 +11,11 @@
 #include "correspondence/ui/QueryGridWindow.h"
 
 #include "core/ui/FormHelpers.h"
+#include "core/app/SessionState.h"
+#include "core/data/DataModule.h"
+#include "core/data/Dataset.h"
+#include "core/data/DatasetField.h"
+#include "correspondence/ui/CorrespondenceWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -473,6 +478,40 @@ private slots:
         f.messages.setDefaultAnswer(mrNo);
         QVERIFY(window.exportTo(dir.filePath(QStringLiteral("l.csv"))));
         QVERIFY(f.messages.requests().first().text.startsWith(QStringLiteral("The text file was saved as")));
+    }
+
+    void redoReplaysTheLastInputsAndJumps_data()
+    {
+        QTest::addColumn<int>("redoId");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("same id keeps the text") << 3003 << 1;
+        QTest::newRow("other id takes the defaults") << 501 << 1;
+    }
+    void redoReplaysTheLastInputsAndJumps()
+    {
+        QFETCH(int, redoId);
+        QFETCH(int, rows);
+        QueryFixture f;
+        DataModule dm(f.db.connectionName());
+        dm.qHousehold->open();
+        grUser.bQueries = true;
+        QueryChoices typed;
+        typed.userText = QStringLiteral("O'Brien");
+        QVERIFY(f.build(3003, typed).has_value());
+        CorrespondenceWindows windows(dm, nullptr);
+        int shown = -1;
+        ModalDriver driver([&](QWidget *w) {
+            auto *g = static_cast<QueryGridWindow *>(w);
+            shown = g->proxy()->rowCount();
+            g->view()->setCurrentIndex(g->proxy()->index(0, 0));
+            g->jumpAndClose();
+        });
+        QCOMPARE(windows.OpenQueryIndex(redoId), ServiceResult::Done);
+        QVERIFY(driver.acted());
+        QCOMPARE(shown, rows);
+        QVERIFY(f.messages.requests().isEmpty());
+        QCOMPARE(dm.qHousehold->field(QStringLiteral("PK_ID")).asString(), QStringLiteral("2"));
+        QCOMPARE(queryState().lastQueryId, -1);
     }
 
     void campaignWindowLogsTheMailedLetter()

@@ -6,6 +6,7 @@
 #include "correspondence/HandOffFiles.h"
 #include "correspondence/MailingLabels.h"
 
+#include "accounts/TaskHelperHooks.h"
 #include "core/app/AppPaths.h"
 #include "core/app/MessageService.h"
 #include "core/app/SessionState.h"
@@ -380,7 +381,7 @@ void CampaignsWindow::printList()
 void CampaignsWindow::mailMerge()
 {
     if (!m_right) {
-        ZQXTaskDlg(QStringLiteral("Permission Denied"), mtError, tcbOk);
+        taskHelperHooks().PermissionDenied();
         return;
     }
     if (m_letter < 0) {
@@ -413,11 +414,13 @@ int CampaignsWindow::logLetter()
         return 0;
     saveLetter();
     const CampaignRow &row = m_rows.at(m_campaignRow);
+    QString event = row.name.left(50); // the log's event holds 50 characters
+    QString note = campaignLogNote(m_letters.at(m_letter).mailingDate, row.description);
+    QString user = grUser.ProducerName.isEmpty() ? grUser.ProducerCode : grUser.ProducerName;
+    if (massLogDialog && !massLogDialog(event, note, user))
+        return 0;
     try {
-        const int n = m_campaigns.logLetter(currentCampaign(), row.name.left(50),
-                                            campaignLogNote(m_letters.at(m_letter).mailingDate, row.description),
-                                            grUser.ProducerName.isEmpty() ? grUser.ProducerCode : grUser.ProducerName,
-                                            QDateTime::currentDateTime());
+        const int n = m_campaigns.logLetter(currentCampaign(), event, note, user, QDateTime::currentDateTime());
         ZQXTaskDlg(QString::number(n) + QStringLiteral(" Log entries were made."), mtInformation, tcbOk);
         return n;
     } catch (const std::exception &e) {

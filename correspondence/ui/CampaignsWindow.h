@@ -2,6 +2,7 @@
 #include "correspondence/Campaigns.h"
 
 #include <QDialog>
+#include <functional>
 #include <QWidget>
 
 class QCheckBox;
@@ -47,6 +48,11 @@ public:
     // Logs the current letter for every recipient after asking; the number
     // of rows written (0 when declined or failed).
     int logLetter();
+
+    // The mass activity-log dialog of the accounts' windows, set by the
+    // program that has both: edits the event, note and user; false when
+    // cancelled. Unset, the event, note and user are taken as proposed.
+    std::function<bool(QString &event, QString &note, QString &user)> massLogDialog;
 
     QTabWidget *pages() const { return m_pages; }
     QTextEdit *editor() const { return m_editor; }

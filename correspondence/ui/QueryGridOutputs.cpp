@@ -10,6 +10,7 @@
 #include "correspondence/HandOffFiles.h"
 #include "correspondence/MailingLabels.h"
 
+#include "accounts/TaskHelperHooks.h"
 #include "core/app/AppPaths.h"
 #include "core/app/MessageService.h"
 #include "core/ui/FormHelpers.h"
@@ -156,7 +157,7 @@ void QueryGridWindow::mailMerge()
 void QueryGridWindow::textMessages()
 {
     if (!m_hooks.textMessagesRight) {
-        ZQXTaskDlg(QStringLiteral("Permission Denied"), mtError, tcbOk);
+        taskHelperHooks().PermissionDenied();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

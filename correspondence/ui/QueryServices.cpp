@@ -92,7 +92,13 @@ ServiceResult CorrespondenceWindows::OpenQueryIndex(int queryId)
 
 ServiceResult CorrespondenceWindows::showQueryResult(const QueryGridRequest &request)
 {
-    QueryResultTable table = loadQueryResult(m_dm.IBCConnection1, request.sql);
+    QueryResultTable table;
+    try {
+        table = loadQueryResult(m_dm.IBCConnection1, request.sql);
+    } catch (const std::exception &e) {
+        ZQXTaskDlg(QString::fromUtf8(e.what()), mtError, tcbOk);
+        return ServiceResult::Cancelled;
+    }
     for (const QueryGridRequest::Column &c : request.columns) {
         const int i = table.fieldIndex(c.fieldName);
         if (i >= 0)

@@ -266,9 +266,13 @@ int QueryCatalogueDialog::runSelected()
     if (!query)
         return 0;
     QueryResultTable table;
+    // A query over every policy of a large agency takes a while.
+    ShowProgressDialog(QStringLiteral("Queries"), item->text(0));
     try {
         table = loadQueryResult(m_hooks.connectionName, *query);
+        HideProgressDialog();
     } catch (const std::exception &e) {
+        HideProgressDialog();
         ZQXTaskDlg(QString::fromUtf8(e.what()), mtError, tcbOk);
         return 0;
     }

@@ -84,8 +84,16 @@ ServiceResult CorrespondenceWindows::OpenQueryIndex(int queryId)
     const std::optional<BuiltInQuery> query = GetQuerySQL(m_dm.IBCConnection1, queryId, choices);
     if (!query)
         return ServiceResult::Done;
-    QueryGridWindow grid(loadQueryResult(m_dm.IBCConnection1, *query), queryId, QString(), queryGridHooks(),
-                         m_mainWindow);
+    QueryResultTable table;
+    ShowProgressDialog(QStringLiteral("Queries"), QStringLiteral("Running query %1...").arg(queryId));
+    try {
+        table = loadQueryResult(m_dm.IBCConnection1, *query);
+        HideProgressDialog();
+    } catch (...) {
+        HideProgressDialog();
+        throw; // "Redo Last Query" reports it with the query's number
+    }
+    QueryGridWindow grid(std::move(table), queryId, QString(), queryGridHooks(), m_mainWindow);
     grid.exec();
     return ServiceResult::Done;
 }

@@ -288,6 +288,53 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Cy Moore")));
     }
 
+    void paintedLabelsFollowTheOrder_data()
+    {
+        QTest::addColumn<QString>("sheetType");
+        QTest::addColumn<QString>("traversal");
+        QTest::addColumn<bool>("secondBelow"); // else to the right
+        QTest::newRow("5160 down") << "5160" << "V" << true;
+        QTest::newRow("5160 across") << "5160" << "H" << false;
+        QTest::newRow("5161 across") << "5161" << "H" << false;
+    }
+    void paintedLabelsFollowTheOrder()
+    {
+        QFETCH(QString, sheetType);
+        QFETCH(QString, traversal);
+        QFETCH(bool, secondBelow);
+        QTemporaryDir dir;
+        const LabelSheet sheet = labelSheet(sheetType);
+        QList<std::array<QString, 6>> blocks;
+        blocks << std::array<QString, 6>{QStringLiteral("Alpha Label"), {}, {}, {}, {}, {}};
+        blocks << std::array<QString, 6>{QStringLiteral("Bravo Label"), {}, {}, {}, {}, {}};
+        const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            QVERIFY(paintLabelPages(writer, layoutLabels(blocks, sheet, labelTraversal(traversal)),
+                                    QStringLiteral("DejaVu Sans"), 10));
+        }
+        QPdfDocument doc;
+        QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
+        const QString text = doc.getAllText(0).text();
+        auto where = [&](const QString &word) {
+            const int at = int(text.indexOf(word));
+            return at < 0 ? QRectF() : doc.getSelectionAtIndex(0, at, int(word.size())).boundingRectangle();
+        };
+        const QRectF first = where(QStringLiteral("Alpha"));
+        const QRectF second = where(QStringLiteral("Bravo"));
+        QVERIFY(first.isValid() && second.isValid());
+        // Page points: 72 to the inch.
+        const double pt = 72.0 / 25.4;
+        QVERIFY(qAbs(first.left() - (sheet.columnLeft.at(0) + sheet.lineLeft) * pt) < 3);
+        if (secondBelow) {
+            QVERIFY(qAbs(second.left() - first.left()) < 1);
+            QVERIFY(qAbs(second.top() - first.top() - sheet.labelHeight * pt) < 2);
+        } else {
+            QVERIFY(qAbs(second.top() - first.top()) < 1);
+            QVERIFY(qAbs(second.left() - (sheet.columnLeft.at(1) + sheet.lineLeft) * pt) < 3);
+        }
+    }
+
     void campaignLabelsPrintTheCityOnce_data()
     {
         QTest::addColumn<QString>("address1");

@@ -320,12 +320,16 @@ void QueryGridWindow::showEvent(QShowEvent *event)
     CenterFormOnMainForm(this);
 }
 
-void QueryGridWindow::closeEvent(QCloseEvent *event)
+void QueryGridWindow::done(int result)
 {
     // The label work file is this window's; hand-off files belong to the
     // word processor, which may not have read them yet.
     QFile::remove(QDir(paths::userDataDir()).filePath(QStringLiteral("ZQXLabels.txt")));
-    QDialog::closeEvent(event);
+    QDialog::done(result);
+    if (result != kQueryGridFreeResult && result != kQueryGridHideResult && HiddenQueryGrid == this) {
+        HiddenQueryGrid.clear();
+        deleteLater();
+    }
 }
 
 QList<int> QueryGridWindow::visibleColumns() const

@@ -82,7 +82,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // Every close: the label work file goes; a kept grid closed for good
+    // (neither jump) stops being the one Ctrl+Q brings back, and frees itself.
+    void done(int result) override;
 
 private:
     bool navigateToSelectedAccount();

@@ -171,6 +171,7 @@ private slots:
         QCOMPARE(grid->exec(), kQueryGridHideResult);
         QCOMPARE(jumps, QList<qint64>{account.toLongLong()});
         HiddenQueryGrid = grid;
+        const QPointer<QueryGridWindow> kept(grid);
 
         // Another query runs meanwhile in a grid of its own.
         {
@@ -201,8 +202,11 @@ private slots:
         QCOMPARE(order, Qt::DescendingOrder);
         QCOMPARE(rows, shown);
         QCOMPARE(status, QStringLiteral("3 of %1").arg(shown));
-        // Closed with the window's close button: it is gone for good.
-        QVERIFY(!HiddenQueryGrid.isNull());
+        // Closed with the window's close button: it is gone for good, and
+        // Ctrl+Q has nothing left to show.
+        QVERIFY(HiddenQueryGrid.isNull());
+        QTRY_VERIFY(kept.isNull());
+        RestoreHiddenQueryGrid();
     }
 
     void jumpThatFindsNothingKeepsTheGrid()

@@ -3,6 +3,7 @@
 
 #include "correspondence/LetterPrompts.h"
 
+#include "accounts/TaskHelpers.h"
 #include "core/app/AppPaths.h"
 #include "core/app/MessageService.h"
 #include "core/app/Registry.h"
@@ -208,6 +209,7 @@ std::optional<BuiltInQuery> GetQuerySQL(const QString &connectionName, int query
                                         const QDate &today)
 {
     g_state.lastQueryId = queryId;
+    TaskGlobals.LastQueryID = queryId; // what "Redo Last Query" reads
     g_state.currentQueryId = queryId;
     g_state.lastChoices = choices;
     bool refused = false;

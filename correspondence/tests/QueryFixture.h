@@ -91,6 +91,7 @@ struct QueryFixture
         correspondence::setLetterPrompts(&prompts);
         correspondence::resetQueryState();
         ResetSessionState();
+        ResetTaskGlobals();
     }
     ~QueryFixture()
     {

@@ -11,6 +11,7 @@
 #include "correspondence/MailingLabels.h"
 
 #include "accounts/TaskHelperHooks.h"
+#include "accounts/TaskHelpers.h"
 #include "core/app/AppPaths.h"
 #include "core/app/MessageService.h"
 #include "core/ui/FormHelpers.h"
@@ -251,6 +252,7 @@ void QueryGridWindow::jumpAndClose()
     if (!navigateToSelectedAccount())
         return;
     queryState().lastQueryId = -1;
+    TaskGlobals.LastQueryID = -1;
     done(kQueryGridFreeResult);
 }
 

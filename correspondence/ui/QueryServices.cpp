@@ -9,6 +9,7 @@
 
 #include "correspondence/BuiltInQuery.h"
 #include "correspondence/MailingLabels.h"
+#include "correspondence/QueryCatalogue.h"
 
 #include "accounts/TaskHelperHooks.h"
 #include "core/app/MessageService.h"
@@ -93,7 +94,13 @@ ServiceResult CorrespondenceWindows::OpenQueryIndex(int queryId)
         HideProgressDialog();
         throw; // "Redo Last Query" reports it with the query's number
     }
-    QueryGridWindow grid(std::move(table), queryId, QString(), queryGridHooks(), m_mainWindow);
+    // The caption the catalogue gives the query.
+    QString caption;
+    for (const CatalogueCategory &category : queryCatalogue())
+        for (const CatalogueQuery &q : category.queries)
+            if (q.id == queryId && caption.isEmpty())
+                caption = q.title;
+    QueryGridWindow grid(std::move(table), queryId, caption, queryGridHooks(), m_mainWindow);
     grid.exec();
     return ServiceResult::Done;
 }

@@ -11,6 +11,7 @@
 #include "correspondence/ui/QueryGridWindow.h"
 
 #include "core/ui/FormHelpers.h"
+#include "accounts/TaskHelpers.h"
 #include "core/app/SessionState.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
@@ -502,6 +503,7 @@ private slots:
         QueryChoices typed;
         typed.userText = QStringLiteral("O'Brien");
         QVERIFY(f.build(3003, typed).has_value());
+        QCOMPARE(TaskGlobals.LastQueryID, 3003);
         CorrespondenceWindows windows(dm, nullptr);
         int shown = -1;
         ModalDriver driver([&](QWidget *w) {
@@ -516,6 +518,7 @@ private slots:
         QVERIFY(f.messages.requests().isEmpty());
         QCOMPARE(dm.qHousehold->field(QStringLiteral("PK_ID")).asString(), QStringLiteral("2"));
         QCOMPARE(queryState().lastQueryId, -1);
+        QCOMPARE(TaskGlobals.LastQueryID, -1);
     }
 
     void campaignWindowLogsTheMailedLetter()

@@ -9,6 +9,9 @@
 #include <array>
 
 class QMenu;
+namespace zqx::correspondence::ui {
+struct QueryGridHooks;
+}
 class QWidget;
 
 namespace zqx {
@@ -36,6 +39,19 @@ public:
     ServiceResult showAppointment(const AppointmentRequest &request) override;
     // The AI assistant window, modally (AssistantCommand.cpp).
     ServiceResult showAIAssistant() override;
+
+    // The built-in queries and their grid.
+    ServiceResult OpenQueryIndex(int queryId) override;
+    ServiceResult showQueryResult(const QueryGridRequest &request) override;
+    void RestoreHiddenQueryGrid() override;
+    ServiceResult pickLabelType(QString &labelType) override;
+    ServiceResult openCampaigns() override;
+    // "Queries": the catalogue, modal.
+    void showQueryCatalogue();
+    // The lender list report, modal.
+    void showLenderList();
+    // What the grids of this program ask of it (jumps, hand-offs, rights).
+    struct QueryGridHooks queryGridHooks();
 
     // The "&Print" submenu for the main window's File menu.
     QMenu *createPrintMenu(QWidget *parent);

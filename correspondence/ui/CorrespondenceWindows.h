@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "correspondence/LetterLibrary.h"
 #include "correspondence/LetterMenu.h"
 #include "correspondence/WordProcessorHandOff.h"
@@ -46,6 +47,12 @@ public:
     void RestoreHiddenQueryGrid() override;
     ServiceResult pickLabelType(QString &labelType) override;
     ServiceResult openCampaigns() override;
+    // The mass activity-log dialog that campaigns open before logging (it
+    // belongs to the accounts' windows, so the program hands it in).
+    void setMassLogDialog(std::function<bool(QString &event, QString &note, QString &user)> dialog)
+    {
+        m_massLogDialog = std::move(dialog);
+    }
     // "Queries": the catalogue, modal.
     void showQueryCatalogue();
     // The lender list report, modal.
@@ -76,6 +83,7 @@ private:
     QWidget *m_mainWindow;
     WindowLetterPrompts m_prompts;
     bool m_installed = false;
+    std::function<bool(QString &event, QString &note, QString &user)> m_massLogDialog;
 };
 
 } // namespace zqx::correspondence::ui

@@ -3,12 +3,15 @@
 #include "LabelDialogs.h"
 #include "PrintOutput.h"
 #include "QueryGridWindow.h"
+
+#include "correspondence/SmsSendList.h"
 #include "QueryResultModel.h"
 
 #include "correspondence/BuiltInQuery.h"
 #include "correspondence/GridReport.h"
 #include "correspondence/HandOffFiles.h"
 #include "correspondence/MailingLabels.h"
+#include "correspondence/SmsSendList.h"
 
 #include "accounts/TaskHelperHooks.h"
 #include "accounts/TaskHelpers.h"
@@ -178,7 +181,7 @@ void QueryGridWindow::textMessages()
         else if (name == QLatin1String("MMBR ID"))
             member = c;
     }
-    QStringList lines;
+    QList<SmsRecipient> recipients;
     bool skipped = false;
     for (int r : shownSourceRows()) {
         const QVariantList &row = m_table.rows.at(r);
@@ -193,20 +196,18 @@ void QueryGridWindow::textMessages()
             skipped = true;
             continue;
         }
-        // The reader splits at the last comma before "|", so a name with a
-        // comma stays whole.
-        lines << at(first) + QLatin1Char(' ') + at(last) + QLatin1Char(',') + number + QLatin1Char('|') + key;
+        recipients.append({at(first) + QLatin1Char(' ') + at(last), number, key});
     }
-    const QString path = QDir(paths::userDataDir()).filePath(QStringLiteral("SendList.txt"));
-    QString error;
-    const bool written = writeWholeFile(path, linesText(lines), &error);
-    QApplication::restoreOverrideCursor();
-    if (!written) {
-        ZQXTaskDlg(error, mtError, tcbOk);
+    try {
+        writeSendList(recipients);
+    } catch (const std::exception &e) {
+        QApplication::restoreOverrideCursor();
+        ZQXTaskDlg(QString::fromUtf8(e.what()), mtError, tcbOk);
         return;
     }
+    QApplication::restoreOverrideCursor();
     if (m_hooks.textMessages)
-        m_hooks.textMessages(path, skipped);
+        m_hooks.textMessages(sendListPath(), skipped);
 }
 
 void QueryGridWindow::chooseLabelType()

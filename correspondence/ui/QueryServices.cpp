@@ -6,10 +6,12 @@
 #include "LenderListWindow.h"
 #include "QueryCatalogueDialog.h"
 #include "QueryGridWindow.h"
+#include "TextMessageCommands.h"
 
 #include "correspondence/BuiltInQuery.h"
 #include "correspondence/MailingLabels.h"
 #include "correspondence/QueryCatalogue.h"
+#include "correspondence/SmsSendList.h"
 
 #include "accounts/TaskHelperHooks.h"
 #include "core/app/MessageService.h"
@@ -18,24 +20,11 @@
 #include "core/data/Dataset.h"
 #include "core/ui/FormHelpers.h"
 
+#include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace zqx::correspondence::ui {
-
-namespace {
-
-bool memberMayBeTexted(const QString &connection, qint64 member)
-{
-    QSqlQuery q(QSqlDatabase::database(connection));
-    q.prepare(QStringLiteral("SELECT SMSOPTIN, DEAD FROM FAMILYMEMBERS WHERE PK_ID = ?"));
-    q.addBindValue(member);
-    if (!q.exec() || !q.next())
-        return true; // not a member key: nothing to hold against the row
-    return q.value(0).toString() != QLatin1String("N") && q.value(1).toString() != QLatin1String("Y");
-}
-
-} // namespace
 
 QueryGridHooks CorrespondenceWindows::queryGridHooks()
 {
@@ -59,11 +48,8 @@ QueryGridHooks CorrespondenceWindows::queryGridHooks()
     };
     h.mailMerge = [this] { return SetWPCommands(2) == ServiceResult::Done; };
     const QString connection = m_dm.IBCConnection1;
-    h.mayText = [connection](qint64 member) { return memberMayBeTexted(connection, member); };
-    h.textMessages = [](const QString &, bool) {
-        ZQXTaskDlg(QStringLiteral("The text-message window is not available yet; the send list was written."),
-                   mtInformation, tcbOk);
-    };
+    h.mayText = [connection](qint64 member) { return memberMayBeTexted(connection, QString::number(member)); };
+    h.textMessages = [dm](const QString &, bool) { SendTextMessagesFromList(*dm, QApplication::activeWindow()); };
     return h;
 }
 
@@ -145,6 +131,7 @@ ServiceResult CorrespondenceWindows::pickLabelType(QString &labelType)
 ServiceResult CorrespondenceWindows::openCampaigns()
 {
     auto *window = new CampaignsWindow(m_dm.IBCConnection1, grUser.bCampaigns, m_mainWindow);
+    window->massLogDialog = m_massLogDialog;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return ServiceResult::Done;

@@ -73,4 +73,15 @@ void SendTextMessageToEmployee(DataModule &dm, QWidget *parent)
     }
 }
 
+void SendTextMessagesFromList(DataModule &dm, QWidget *parent)
+{
+    try {
+        if (!vendorReady(dm, parent))
+            return;
+        TextMessageWindow::run(dm.IBCConnection1, false, parent);
+    } catch (const std::exception &e) {
+        ShowGenericErrorMessage(QString::fromUtf8(e.what()) + QStringLiteral("\n\n"), QStringLiteral("Send SMS"));
+    }
+}
+
 } // namespace zqx::correspondence::ui

@@ -14,5 +14,7 @@ namespace zqx::correspondence::ui {
 void SendTextMessageToClient(DataModule &dm, QWidget *parent);
 // mnuSendTextMessagetoEMPLOYEEClick
 void SendTextMessageToEmployee(DataModule &dm, QWidget *parent);
+// The query grid's Text Messages: the grid has written the send list.
+void SendTextMessagesFromList(DataModule &dm, QWidget *parent);
 
 } // namespace zqx::correspondence::ui

@@ -12,6 +12,7 @@
 #include "accounts/ui/FindAccountDialog.h"
 #include "accounts/ui/ActivityLogReportDialog.h"
 #include "accounts/ui/AccountScreen.h"
+#include "accounts/ui/MassActivityLogDialog.h"
 #include "shell/ui/CarrierTools.h"
 #include "shell/ui/ListEditorMenu.h"
 #include "shell/ui/QualityTools.h"
@@ -38,6 +39,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -206,6 +209,17 @@ void ProgramStartup::wireCorrespondence(MainWindow &form)
 {
     m_correspondence = std::make_unique<correspondence::ui::CorrespondenceWindows>(*DM, &form);
     m_correspondence->install();
+    m_correspondence->setMassLogDialog([main = &form](QString &event, QString &note, QString &user) {
+        accounts::MassActivityLogDialog dialog(*DM, main);
+        dialog.edEvent->setText(event);
+        dialog.mmoNotes->setPlainText(note);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        event = dialog.event();
+        note = dialog.notes();
+        user = dialog.user();
+        return true;
+    });
     if (QMenu *file = form.menu(QStringLiteral("File1"))) {
         QMenu *print = m_correspondence->createPrintMenu(file);
         const QList<QAction *> items = file->actions();

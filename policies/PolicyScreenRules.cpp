@@ -18,7 +18,9 @@ HeaderField field(const char *name, const char *caption, const char *column, Hea
 
 bool LineHasBilling(const PolicyLine &line)
 {
-    return line.type != ptFlood && line.type != ptFin;
+    // Flood, health, life and the financial products were never given the
+    // column, so their screens have no billing box.
+    return line.type != ptFlood && line.type != ptHealth && line.type != ptLife && line.type != ptFin;
 }
 
 QList<HeaderField> CommonHeaderFields(const PolicyLine &line)

@@ -47,11 +47,12 @@ struct HeaderField
 
 // The common header fields of a line, in screen order: the nineteen of the
 // pattern less those the line's table has not got (no time on lines without
-// an effective time, no billing on flood). The financial line shows its
+// an effective time, no billing where the table has none). The financial line shows its
 // contract number and its opening and closing dates instead.
 QList<HeaderField> CommonHeaderFields(const PolicyLine &line);
 
-// Whether the line's table has a BILLING column (flood and financial have none).
+// Whether the line's table has a BILLING column (flood, health, life and
+// financial have none).
 bool LineHasBilling(const PolicyLine &line);
 
 using ValueChoice = QPair<QString, QVariant>; // text shown, value stored

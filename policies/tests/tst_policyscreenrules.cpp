@@ -21,8 +21,8 @@ private Q_SLOTS:
         QTest::newRow("auto") << ptAuto << true << true << 36;
         QTest::newRow("commercial") << ptCommercial << false << true << 60;
         QTest::newRow("flood") << ptFlood << false << false << 36;
-        QTest::newRow("health") << ptHealth << true << true << 36;
-        QTest::newRow("life") << ptLife << false << true << 36;
+        QTest::newRow("health") << ptHealth << true << false << 36;
+        QTest::newRow("life") << ptLife << false << false << 36;
         QTest::newRow("surplus") << ptSurplus << true << true << 36;
         QTest::newRow("umbrella") << ptUmbrella << false << true << 12;
         QTest::newRow("workers comp") << ptWorkComp << false << true << 36;

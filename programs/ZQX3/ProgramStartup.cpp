@@ -1,7 +1,7 @@
 #include "ProgramStartup.h"
 
 #include "core/data/DataModule.h"
-#include "policies/PolicyRuleServices.h"
+#include "policies/ui/PolicyScreenServices.h"
 #include "accounts/ui/ActivityLogHooks.h"
 #include "accounts/ui/EventHistoryOpeners.h"
 #include "accounts/ui/TaskHooks.h"
@@ -90,8 +90,9 @@ void ProgramStartup::createDataModule()
 {
     DM = new DataModule();
     // The account screen asks the policy rules for its totals and for saving
-    // the policies' pending edits.
-    m_policyServices = std::make_unique<PolicyRuleServices>(*DM);
+    // the policies' pending edits; the policy screens open through the main
+    // window's screen opener once it exists.
+    m_policyServices = std::make_unique<PolicyScreenServices>(*DM, nullptr);
     setPolicyServices(m_policyServices.get());
     StartDataModule(*DM, m_arguments);
     if (Session.AppCanRun && m_splash)
@@ -347,6 +348,9 @@ void ProgramStartup::createAccountScreen()
     auto *form = qobject_cast<MainWindow *>(m_mainForm.data());
     if (!form || !DM || !m_opener)
         return;
+    if (auto *services = dynamic_cast<PolicyScreenServices *>(m_policyServices.get()))
+        services->setOpener(m_opener);
+    WirePolicyScreens(*DM, form);
     accounts::CreateAccountScreen(*DM, *form, *m_opener);
 }
 

@@ -45,6 +45,7 @@ NullableDateEdit::NullableDateEdit(QWidget *parent)
     QAction *pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("actPickDate"));
     pick->setToolTip(QStringLiteral("Pick a date"));
+    setMinimumWidth(105);
     connect(pick, &QAction::triggered, this, &NullableDateEdit::openCalendar);
     connect(this, &QLineEdit::editingFinished, this, [this] { commitText(); });
 }
@@ -136,6 +137,7 @@ MoneyEdit::MoneyEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setMinimumWidth(80);
     connect(this, &QLineEdit::editingFinished, this, [this] { commitText(); });
 }
 

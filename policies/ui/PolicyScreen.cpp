@@ -170,11 +170,9 @@ void PolicyScreen::build()
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("Splitter1"));
-    auto *scroll = new QScrollArea(splitter);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(buildHeader());
-    splitter->addWidget(scroll);
+    QWidget *header = buildHeader();
+    header->setParent(splitter);
+    splitter->addWidget(header);
     m_pages = new QTabWidget(splitter);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     for (const ScreenTab &tab : m_description.tabs) {
@@ -182,9 +180,11 @@ void PolicyScreen::build()
         page->setObjectName(tab.objectName);
         m_pages->addTab(page, tab.caption);
     }
+    m_pages->setMinimumHeight(140);
     splitter->addWidget(m_pages);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
     outer->addWidget(splitter, 1);
 
     buildMenu();
@@ -201,6 +201,11 @@ void PolicyScreen::build()
     if (auto *polName = qobject_cast<QComboBox *>(editorOf(QStringLiteral("POLICYNAME"))))
         polName->installEventFilter(this);
     for (QWidget *w : std::as_const(m_editors)) {
+        // Long list entries do not widen the screen; the box shows what fits.
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(6);
+        }
         w->installEventFilter(this);
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
             combo->lineEdit()->installEventFilter(this);
@@ -226,7 +231,8 @@ QWidget *PolicyScreen::makeFieldEditor(const ScreenField &field, QWidget *parent
     case ScreenField::Memo: {
         auto *e = new QPlainTextEdit(parent);
         e->setTabChangesFocus(true);
-        e->setMinimumHeight(44);
+        e->setMinimumHeight(36);
+        e->setMaximumHeight(60);
         m_binder->bind(e, field.column);
         editor = e;
         break;
@@ -325,12 +331,13 @@ QWidget *PolicyScreen::buildHeader()
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("pnlBkGrnd"));
     auto *v = new QVBoxLayout(panel);
-    v->setContentsMargins(4, 4, 4, 4);
+    v->setContentsMargins(4, 2, 4, 2);
+    v->setSpacing(2);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(2);
     const QList<HeaderField> fields = CommonHeaderFields(line());
-    const int pairs = 3;
+    const int pairs = qMax(1, m_description.headerColumns);
     int slot = 0;
     QWidget *flagRow = nullptr;
     for (const HeaderField &f : fields) {
@@ -414,8 +421,14 @@ QWidget *PolicyScreen::buildHeader()
     v->addLayout(grid);
     if (flagRow)
         v->addWidget(flagRow);
-    for (const ScreenGroup &group : m_description.ownGroups)
-        v->addWidget(buildGroup(group));
+    QHBoxLayout *row = nullptr;
+    for (const ScreenGroup &group : m_description.ownGroups) {
+        if (!row || !group.besidePrevious) {
+            row = new QHBoxLayout;
+            v->addLayout(row);
+        }
+        row->addWidget(buildGroup(group), group.columns);
+    }
     v->addStretch(1);
     return panel;
 }
@@ -424,8 +437,8 @@ QWidget *PolicyScreen::buildGroup(const ScreenGroup &group)
 {
     QWidget *box = group.title.isEmpty() ? new QWidget : new QGroupBox(group.title);
     auto *grid = new QGridLayout(box);
-    grid->setContentsMargins(4, group.title.isEmpty() ? 0 : 4, 4, 4);
-    grid->setVerticalSpacing(3);
+    grid->setContentsMargins(4, group.title.isEmpty() ? 0 : 2, 4, 2);
+    grid->setVerticalSpacing(2);
     int slot = 0;
     const int pairs = qMax(1, group.columns);
     for (const ScreenField &f : group.fields) {
@@ -455,8 +468,14 @@ QWidget *PolicyScreen::buildTab(const ScreenTab &tab)
     case ScreenTab::Fields: {
         auto *page = new QWidget;
         auto *v = new QVBoxLayout(page);
-        for (const ScreenGroup &g : tab.groups)
-            v->addWidget(buildGroup(g));
+        QHBoxLayout *row = nullptr;
+        for (const ScreenGroup &g : tab.groups) {
+            if (!row || !g.besidePrevious) {
+                row = new QHBoxLayout;
+                v->addLayout(row);
+            }
+            row->addWidget(buildGroup(g), 1);
+        }
         v->addStretch(1);
         return page;
     }
@@ -473,6 +492,7 @@ QWidget *PolicyScreen::buildMemoTab(const ScreenTab &tab)
     auto *page = new QWidget;
     auto *h = new QHBoxLayout(page);
     QWidget *memo = makeFieldEditor(tab.memo, page);
+    memo->setMaximumHeight(QWIDGETSIZE_MAX);
     h->addWidget(memo, 3);
     auto *note = new QLabel(tab.note, page);
     note->setWordWrap(true);
@@ -509,14 +529,15 @@ QWidget *PolicyScreen::buildUserFieldsTab()
                                                   SpellChecker::personalWordsFileFor(grUser.ProducerCode));
     new LiveSpelling(notes, checker, notes);
     grid->addWidget(m_ud1, 0, 0);
-    grid->addWidget(m_ud2, 1, 0);
-    grid->addWidget(m_ud3, 2, 0);
-    grid->addWidget(text1, 3, 0);
-    grid->addWidget(m_ud4, 4, 0);
-    grid->addWidget(text2, 5, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Notes:"), page), 0, 1);
-    grid->addWidget(notes, 1, 1, 5, 1);
-    grid->setColumnStretch(1, 1);
+    grid->addWidget(m_ud2, 0, 1);
+    grid->addWidget(m_ud3, 1, 0);
+    grid->addWidget(text1, 1, 1);
+    grid->addWidget(m_ud4, 2, 0);
+    grid->addWidget(text2, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Notes:"), page), 0, 2);
+    grid->addWidget(notes, 1, 2, 3, 1);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(2, 1);
     return page;
 }
 

@@ -43,6 +43,7 @@ struct ScreenGroup
     QString title; // empty: no frame
     QList<ScreenField> fields;
     int columns = 2;
+    bool besidePrevious = false; // shares a row with the group before it
 };
 
 // One tab of the page control.
@@ -94,6 +95,7 @@ struct PolicyScreenDescription
     QList<ScreenTab> tabs;        // in order
     QStringList rewriteChildren;  // child tables the rewrite copies
     QSize designSize = QSize(795, 477);
+    int headerColumns = 3; // caption-and-box pairs per row of the common header
 };
 
 // The description of each line's screen. Lines whose screen has not been

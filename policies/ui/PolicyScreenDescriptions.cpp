@@ -93,6 +93,7 @@ PolicyScreenDescription surplus()
                                         QStringLiteral("PREMIUM") + n, ScreenField::Money, {}, {}};
     }
     d.ownGroups = {type, coverages};
+    d.designSize = QSize(795, 560);
     return d;
 }
 
@@ -105,8 +106,7 @@ PolicyScreenDescription life()
     d.printMessage = QStringLiteral("There is currently no print capability for the Life screen. Suggestions are welcome.");
     d.printTitle = QStringLiteral("Suggestion request.");
     ScreenGroup insured;
-    insured.title = QStringLiteral("Insured");
-    insured.columns = 2;
+    insured.columns = 3;
     insured.fields << of(ScreenField::Member, "cboInsured", "Insured", "INSURED") << text("edAge", "Age", "AGE")
                    << of(ScreenField::Member, "cboOwner", "Owner", "OWNER")
                    << of(ScreenField::Values, "cboSex", "Sex", "SEX", {},
@@ -123,7 +123,7 @@ PolicyScreenDescription life()
               beneficiariesTab("This is free-form. You can enter beneficiary information however best states the "
                                "policyholder's wishes."),
               feesTab(" Fees")};
-    d.designSize = QSize(795, 451);
+    d.designSize = QSize(795, 500);
     return d;
 }
 
@@ -142,17 +142,18 @@ PolicyScreenDescription health()
                    << of(ScreenField::Memo, "memInsdRemark", "Remarks / Exclusions:", "INSDREMARK");
     ScreenGroup policy;
     policy.title = QStringLiteral("Policy:");
-    policy.columns = 2;
+    policy.besidePrevious = true;
+    policy.columns = 1;
     policy.fields << of(ScreenField::Vocabulary, "cboPolType", "Plan or Type", "POLTYPE", {QStringLiteral("HPolType")})
                   << text("edGroupNum", "Group Number:", "GROUPNUM") << text("edGroupName", "Group Name:", "GROUPNAME")
                   << text("edPlanCode", "Plan Code:", "PLANCODE")
                   << text("edOfficeCoPay", "Office CoPay ($ / %):", "OFFICECOPAY")
                   << text("edRxCoPay", "Rx CoPay ( $ / %):", "RXCOPAY")
-                  << text("edDeductible", "Deductible:", "DEDUCTIBLE")
                   << of(ScreenField::Memo, "memPolRemarks", "Remarks:", "POLREMARKS");
     ScreenGroup plan;
     plan.title = QStringLiteral("Plan");
     plan.columns = 4;
+    plan.fields.prepend(text("edDeductible", "Deductible:", "DEDUCTIBLE"));
     for (const char *flag : {"HMO", "PPO", "IND", "Dental", "Vision", "Disability", "Rx"}) {
         const QString caption = QLatin1String(flag);
         plan.fields << ScreenField{QStringLiteral("chk") + caption, caption, caption.toUpper(), ScreenField::Flag, {}, {}};
@@ -160,12 +161,21 @@ PolicyScreenDescription health()
     ScreenGroup aptc;
     aptc.title = QStringLiteral("APTC");
     aptc.columns = 1;
+    aptc.besidePrevious = true;
     aptc.fields << of(ScreenField::Flag, "cxdbchckbxAPTC", "Has APTC", "APTC")
                 << of(ScreenField::Money, "cxDBCurrencyEditAPTCPolPrem", "Carrier Premium", "PREMBEFOREAPTC")
                 << of(ScreenField::Money, "cxDBCurrencyEditAPTCredit", "Credit", "APTCREDIT")
                 << of(ScreenField::ReadOnlyMoney, "cxDBCurrencyEditAPTCRemainder", "APTC Premium", "APTCREMAINDER");
-    d.ownGroups = {insured, policy, plan, aptc};
-    d.designSize = QSize(795, 532);
+    // The plan and the tax credit stand under the header; the insured and
+    // the policy's plan data have a page of their own.
+    d.ownGroups = {plan, aptc};
+    ScreenTab details;
+    details.kind = ScreenTab::Fields;
+    details.caption = QStringLiteral("Insured / Policy");
+    details.objectName = QStringLiteral("tsInsuredPolicy");
+    details.groups = {insured, policy};
+    d.tabs.prepend(details);
+    d.designSize = QSize(795, 586);
     return d;
 }
 
@@ -180,6 +190,7 @@ PolicyScreenDescription financial()
     d.printTitle = QStringLiteral("Suggestions requested.");
     ScreenGroup client;
     client.title = QStringLiteral(" Client: ");
+    client.columns = 1;
     client.fields << of(ScreenField::Member, "cboClientName", "Name", "CLIENTFULLNAME")
                   << of(ScreenField::Date, "cboRetireDate", "Planned Retire Date", "RETIREDATE")
                   << of(ScreenField::Choice, "cboRiskTolerance", "Risk Tolerance (RT)", "RISKTOLERANCE",
@@ -190,6 +201,8 @@ PolicyScreenDescription financial()
                   << text("edTaxBracket", "Tax Bracket % (ie 0.10)", "TAXBRACKET");
     ScreenGroup product;
     product.title = QStringLiteral(" Product: ");
+    product.besidePrevious = true;
+    product.columns = 1;
     product.fields << of(ScreenField::Choice, "cboProductType", "Product Type", "PRODUCTTYPE",
                          {QStringLiteral("Snd IRA"), QStringLiteral("Snd Roth"), QStringLiteral("Mutual Funds"),
                           QStringLiteral("Group Annuity"), QStringLiteral("401 K"), QStringLiteral("403 B"),
@@ -252,6 +265,7 @@ PolicyScreenDescription umbrella()
                      {{QStringLiteral("Per Occur."), 0}, {QStringLiteral("Claim Made"), 1}});
     d.ownGroups = {own};
     d.tabs = {holdersTab(&DataModule::qUHoldr), userFieldsTab(), feesTab(), remarksTab(&DataModule::qURmk)};
+    d.designSize = QSize(795, 500);
     d.rewriteChildren = {QStringLiteral("DETU_FEES"), QStringLiteral("DETU_HOLDERS")};
     return d;
 }

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -480,17 +482,29 @@ private Q_SLOTS:
         PolicyScreen &s = f.open(line);
         s.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
+        const QString dir = qEnvironmentVariable("ZQX_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            s.grab().save(dir + QLatin1Char('/') + s.objectName() + QStringLiteral(".png"));
         const QList<HeaderField> header = CommonHeaderFields(policyLine(line));
         for (const HeaderField &h : header) {
             QWidget *box = s.editorOf(h.column);
             QVERIFY2(box && box->isVisible(), qPrintable(h.column));
             QVERIFY2(box->width() >= 40, qPrintable(h.column));
+            QVERIFY2(box->visibleRegion().boundingRect() == box->rect(), qPrintable(h.column));
             if (QLabel *label = s.captionOf(h.column))
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(h.column));
         }
-        const QString dir = qEnvironmentVariable("ZQX_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            s.grab().save(dir + QLatin1Char('/') + s.objectName() + QStringLiteral(".png"));
+        for (const ScreenGroup &g : s.description().ownGroups)
+            for (const ScreenField &field : g.fields) {
+                QWidget *box = s.findChild<QWidget *>(field.objectName);
+                QVERIFY2(box && box->isVisible(), qPrintable(field.objectName));
+                QVERIFY2(box->visibleRegion().boundingRect() == box->rect(), qPrintable(field.objectName));
+                if (field.kind != ScreenField::Flag)
+                    QVERIFY2(box->width() >= 60, qPrintable(field.objectName));
+            }
+        // Everything fits the screen's design size.
+        QCOMPARE(s.size(), s.description().designSize);
+        QVERIFY(s.pageControl()->height() >= 140);
     }
 };
 

@@ -474,7 +474,7 @@ QWidget *PolicyScreen::buildTab(const ScreenTab &tab)
                 row = new QHBoxLayout;
                 v->addLayout(row);
             }
-            row->addWidget(buildGroup(g), 1);
+            row->addWidget(buildGroup(g), g.columns);
         }
         v->addStretch(1);
         return page;

@@ -143,7 +143,7 @@ PolicyScreenDescription health()
     ScreenGroup policy;
     policy.title = QStringLiteral("Policy:");
     policy.besidePrevious = true;
-    policy.columns = 1;
+    policy.columns = 2;
     policy.fields << of(ScreenField::Vocabulary, "cboPolType", "Plan or Type", "POLTYPE", {QStringLiteral("HPolType")})
                   << text("edGroupNum", "Group Number:", "GROUPNUM") << text("edGroupName", "Group Name:", "GROUPNAME")
                   << text("edPlanCode", "Plan Code:", "PLANCODE")

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -378,6 +379,29 @@ private Q_SLOTS:
             s.updatePostButton();
             QCOMPARE(s.postButton()->isEnabled(), !posted);
         }
+    }
+
+    // Closing the screen saves what is still being typed, the fees' too.
+    void closingSavesPendingEdits()
+    {
+        ScreenFixture f({
+            QStringLiteral("INSERT INTO DETS (PK_ID, FK_ID, STATUS, POLNUM) VALUES (5, 1, 'A', 'S-5')"),
+            QStringLiteral("INSERT INTO DETS_FEES (PK_ID, FK_ID, FEE_TYPE, AMOUNT, POSTED) VALUES (6, 5, 'Agency Fee', 20, 'N')"),
+        });
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        PolicyScreen &s = f.open(ptSurplus);
+        Dataset &fees = *f.dm->qSFee;
+        QCOMPARE(fees.recordCount(), 1);
+        fees.edit();
+        fees.field(QStringLiteral("AMOUNT")).setAsCents(4500);
+        auto *type = qobject_cast<QLineEdit *>(s.findChild<QWidget *>(QStringLiteral("edPolicyType")));
+        f.policies(ptSurplus).edit();
+        f.policies(ptSurplus).field(QStringLiteral("POLICYTYPE")).setAsString(QStringLiteral("Event"));
+        QVERIFY(type);
+        QVERIFY(s.close());
+        QCOMPARE(Money::parse(f.value(QStringLiteral("SELECT AMOUNT FROM DETS_FEES WHERE PK_ID = 6")).toString())->cents(),
+                 qint64(4500));
+        QCOMPARE(f.value(QStringLiteral("SELECT POLICYTYPE FROM DETS WHERE PK_ID = 5")).toString().trimmed(), QStringLiteral("Event"));
     }
 
     void financialFeesAreNeverPosted()

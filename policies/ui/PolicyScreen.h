@@ -141,7 +141,7 @@ protected:
 
     DataBinder *binder() const { return m_binder; }
     NullableEditorBinder *nullableBinder() const { return m_nullable; }
-    QWidget *landingField() const { return m_landing; }
+    QLineEdit *landingField() const { return m_landing; }
 
 private:
     void build();

@@ -526,6 +526,20 @@ private Q_SLOTS:
                 if (field.kind != ScreenField::Flag)
                     QVERIFY2(box->width() >= 60, qPrintable(field.objectName));
             }
+        // Tab goes through the header in reading order.
+        const auto nextStop = [](QWidget *from) {
+            QWidget *w = from->nextInFocusChain();
+            while (w != from && (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()))
+                w = w->nextInFocusChain();
+            return w;
+        };
+        for (int i = 0; i + 1 < header.size() && i < 4; ++i) {
+            QWidget *from = s.editorOf(header[i].column);
+            QWidget *to = s.editorOf(header[i + 1].column);
+            QWidget *next = nextStop(from);
+            QVERIFY2(next == to || (to && to->isAncestorOf(next)) || (from && from->isAncestorOf(next) && nextStop(next) == to),
+                     qPrintable(header[i].column + QStringLiteral(" -> ") + header[i + 1].column));
+        }
         // Everything fits the screen's design size.
         QCOMPARE(s.size(), s.description().designSize);
         QVERIFY(s.pageControl()->height() >= 140);

@@ -1,5 +1,6 @@
 #include "../../tests/PolicyRulesFixture.h"
 #include "ModalDriver.h"
+#include "core/ui/ListLookupDialog.h"
 #include "TestRegistry.h"
 #include "policies/PolicyNumbers.h"
 #include "policies/ui/NullableEditors.h"
@@ -341,6 +342,67 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETU")), policiesLeft);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETU_HOLDERS")) + f.count(QStringLiteral("SELECT COUNT(*) FROM DETU_FEES")),
                  policiesLeft);
+    }
+
+    void reassignFromTheScreen_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void reassignFromTheScreen()
+    {
+        QFETCH(bool, choose);
+        ScreenFixture f({
+            QStringLiteral("INSERT INTO DETS (PK_ID, FK_ID, STATUS, POLNUM) VALUES (5, 1, 'A', 'S-5')"),
+            QStringLiteral("INSERT INTO DETS_FEES (PK_ID, FK_ID, FEE_TYPE, POSTED) VALUES (6, 5, 'Agency Fee', 'N')"),
+        });
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        PolicyScreen &s = f.open(ptSurplus);
+        QString caption;
+        ModalDriver driver([&](QWidget *modal) {
+            caption = modal->windowTitle();
+            auto *dialog = qobject_cast<ListLookupDialog *>(modal);
+            if (choose && dialog && dialog->qListLookup->locate(QStringLiteral("PK_ID"), 2))
+                dialog->btnOK->click();
+            else
+                modal->close();
+        });
+        s.MovetonewAccount1Click();
+        QVERIFY(!driver.timedOut());
+        QCOMPARE(caption, QStringLiteral("Browse Accounts"));
+        QCOMPARE(f.value(QStringLiteral("SELECT FK_ID FROM DETS WHERE PK_ID = 5")).toInt(), choose ? 2 : 1);
+        QCOMPARE(f.policies(ptSurplus).isEmpty(), choose);
+    }
+
+    void nothingToMoveOrCopy_data()
+    {
+        QTest::addColumn<PolicyType>("line");
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("surplus") << ptSurplus << QStringLiteral("No Surplus policies. Nothing to move.")
+                                 << QStringLiteral("No Surplus/Miscellenous policies. Nothing to copy.");
+        QTest::newRow("umbrella") << ptUmbrella << QStringLiteral("No Umbrella policies. Nothing to move")
+                                  << QStringLiteral("No Umbrella policies. Nothing to copy.");
+        QTest::newRow("financial") << ptFin << QStringLiteral("No Financial records. Nothing to move.") << QString();
+    }
+    void nothingToMoveOrCopy()
+    {
+        QFETCH(PolicyType, line);
+        QFETCH(QString, move);
+        QFETCH(QString, copy);
+        ScreenFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        PolicyScreen &s = f.open(line);
+        f.messages.clear();
+        s.MovetonewAccount1Click();
+        s.RewriteCopythispolicy1Click();
+        QStringList texts;
+        for (const MessageRequest &r : f.messages.requests())
+            texts << r.text;
+        const QStringList expected = copy.isEmpty() ? QStringList{move} : QStringList{move, copy};
+        QCOMPARE(texts, expected);
+        QCOMPARE(s.lineMenu()->findChild<QAction *>(QStringLiteral("RewriteCopythispolicy1")) != nullptr, !copy.isEmpty());
     }
 
     void rewriteFromTheScreen()

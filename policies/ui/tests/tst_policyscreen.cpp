@@ -405,6 +405,49 @@ private Q_SLOTS:
         QCOMPARE(s.lineMenu()->findChild<QAction *>(QStringLiteral("RewriteCopythispolicy1")) != nullptr, !copy.isEmpty());
     }
 
+    void carrierExitFillsAnEmptyPolicyName_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("carrier");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("one setup row") << QString() << QStringLiteral("Acme Mutual") << QStringLiteral("Surplus Std");
+        QTest::newRow("name kept") << QStringLiteral("Mine") << QStringLiteral("Acme Mutual") << QStringLiteral("Mine");
+        QTest::newRow("two setup rows") << QString() << QStringLiteral("Beta Ins") << QString();
+    }
+    void carrierExitFillsAnEmptyPolicyName()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, carrier);
+        QFETCH(QString, name);
+        ScreenFixture f({
+            QStringLiteral("INSERT INTO CARRIERS (PK_ID, CARRIER) VALUES (42, 'Beta Ins')"),
+            QStringLiteral("INSERT INTO POLICYDAT (PK_ID, CARRIERNAME, RISKCLASS, POLNAME) VALUES (2, 'Acme Mutual', 'SURPLUS (MISC.)', 'Surplus Std')"),
+            QStringLiteral("INSERT INTO POLICYDAT (PK_ID, CARRIERNAME, RISKCLASS, POLNAME) VALUES (3, 'Beta Ins', 'surplus (misc.)', 'B1')"),
+            QStringLiteral("INSERT INTO POLICYDAT (PK_ID, CARRIERNAME, RISKCLASS, POLNAME) VALUES (4, 'Beta Ins', 'SURPLUS (MISC.)', 'B2')"),
+            QStringLiteral("INSERT INTO DETS (PK_ID, FK_ID, STATUS, POLNUM, POLICYNAME) VALUES (5, 1, 'A', 'S-5', %1)")
+                .arg(existing.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + existing + QLatin1Char('\'')),
+        });
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        PolicyScreen &s = f.open(ptSurplus);
+        auto *box = qobject_cast<QComboBox *>(s.editorOf(QStringLiteral("CARRIER")));
+        QVERIFY(box && box->isEditable());
+        box->setEditText(carrier);
+        s.cboCarrierExit();
+        QCOMPARE(f.value(QStringLiteral("SELECT COALESCE(POLICYNAME, '') FROM DETS WHERE PK_ID = 5")).toString().trimmed(), name);
+    }
+
+    void financialDatesTakeToday()
+    {
+        ScreenFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        PolicyScreen &s = f.open(ptFin);
+        QVERIFY(f.policies(ptFin).isEmpty());
+        QTest::mouseDClick(s.editorOf(QStringLiteral("DATE_CLOSED")), Qt::LeftButton);
+        QCOMPARE(f.policies(ptFin).state(), Dataset::State::Insert);
+        QCOMPARE(f.policies(ptFin).field(QStringLiteral("DATE_CLOSED")).asDate(), QDate(2025, 1, 31));
+        QVERIFY(f.policies(ptFin).field(QStringLiteral("DATE_OPEN")).isNull());
+    }
+
     void rewriteFromTheScreen()
     {
         ScreenFixture f({

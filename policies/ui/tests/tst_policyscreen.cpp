@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -560,6 +561,45 @@ private Q_SLOTS:
         QVERIFY(f.policies(ptHealth).field(QStringLiteral("APTCREDIT")).isNull());
         QVERIFY(f.policies(ptHealth).field(QStringLiteral("APTCREMAINDER")).isNull());
         QVERIFY(s.editorOf(QStringLiteral("PREMIUM"))->isEnabled());
+    }
+
+    void healthCoveredMembers_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("dependants");
+        QTest::newRow("two chosen") << true << QStringLiteral("Ann Harper\nZed Harper");
+        QTest::newRow("cancelled") << false << QStringLiteral("Old list");
+    }
+    void healthCoveredMembers()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QString, dependants);
+        ScreenFixture f({
+            QStringLiteral("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME, AGE) VALUES (31, 1, 'Ann', 'Harper', 40)"),
+            QStringLiteral("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME, AGE) VALUES (32, 1, 'Bo', 'Harper', 9)"),
+            QStringLiteral("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME, AGE) VALUES (33, 1, 'Zed', 'Harper', 44)"),
+            QStringLiteral("INSERT INTO DETHLTH (PK_ID, FK_ID, STATUS, POLNUM, DEPENDANTS) VALUES (5, 1, 'A', 'H-5', 'Old list')"),
+        });
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        auto &s = static_cast<HealthScreen &>(f.open(ptHealth));
+        QStringList offered;
+        ModalDriver driver([&](QWidget *modal) {
+            auto *list = modal->findChild<QListWidget *>(QStringLiteral("CheckBoxes"));
+            for (int i = 0; list && i < list->count(); ++i)
+                offered << list->item(i)->text();
+            if (!ok) {
+                ModalDriver::findButton(modal, QStringLiteral("Cancel"))->click();
+                return;
+            }
+            list->item(0)->setCheckState(Qt::Checked);
+            list->item(2)->setCheckState(Qt::Checked);
+            ModalDriver::findButton(modal, QStringLiteral("OK"))->click();
+        });
+        s.btnAddMembersClick();
+        QVERIFY(!driver.timedOut());
+        QCOMPARE(offered.size(), 3);
+        QCOMPARE(offered.first(), QStringLiteral("Ann Harper      (40)"));
+        QCOMPARE(f.value(QStringLiteral("SELECT DEPENDANTS FROM DETHLTH WHERE PK_ID = 5")).toString(), dependants);
     }
 
     void lifeInsuredIsFoundByKey_data()

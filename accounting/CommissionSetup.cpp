@@ -1,7 +1,9 @@
 #include "accounting/CommissionSetup.h"
 
 #include "core/data/Dataset.h"
+#include "core/data/DatasetError.h"
 #include "core/db/ScopedTransaction.h"
+#include "policies/PolicyLine.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -42,6 +44,60 @@ QString trimmedZero(const QString &text)
     return text.trimmed().isEmpty() ? QStringLiteral("0") : text.trimmed();
 }
 
+// The policy table of a setup's type; empty for "Other not listed above".
+QString tableOfRiskClass(const QString &riskClass)
+{
+    static const char *const tables[11] = {"DETA", "DETB", "DETC", "DETEQ", "DETF", "DETFLD",
+                                           "DETHLTH", "DETL", "DETS", "DETU", "DETW"};
+    const int i = int(CommissionRiskClasses().indexOf(riskClass));
+    return i >= 0 && i < 11 ? QString::fromLatin1(tables[i]) : QString();
+}
+
+// The policy tables whose policies carry a setup's policy name.
+QStringList policyNameTables()
+{
+    QStringList tables;
+    for (const PolicyLine &line : policyLines())
+        if (!line.isFinancial())
+            tables << QString::fromLatin1(line.table);
+    return tables;
+}
+
+// Policies find their setup row by carrier and policy name (any case, blanks
+// trimmed), whatever their line. A renamed setup takes its policies along, so
+// their commission is still found; when another setup row keeps the old name
+// only the renamed type's own policies move.
+int movePoliciesToNewName(const QString &connectionName, qint64 key, const QString &carrier,
+                          const QString &riskClass, const QString &oldName, const QString &newName)
+{
+    Dataset others(connectionName);
+    others.setSql(QStringLiteral("SELECT COUNT(*) FROM POLICYDAT WHERE PK_ID <> :PK_ID AND "
+                                 "UPPER(TRIM(CARRIERNAME)) = UPPER(TRIM(:CARRIER)) AND "
+                                 "UPPER(TRIM(POLNAME)) = UPPER(TRIM(:POLNAME))"));
+    others.setParam(QStringLiteral("PK_ID"), key);
+    others.setParam(QStringLiteral("CARRIER"), carrier);
+    others.setParam(QStringLiteral("POLNAME"), oldName);
+    others.open();
+    QStringList tables = policyNameTables();
+    if (others.field(0).asInteger() > 0) {
+        const QString own = tableOfRiskClass(riskClass);
+        tables = own.isEmpty() ? QStringList() : QStringList{own};
+    }
+    int moved = 0;
+    for (const QString &table : std::as_const(tables)) {
+        Dataset update(connectionName);
+        // The table name comes from the line descriptor, never from input.
+        update.setSql(QStringLiteral("UPDATE %1 SET POLICYNAME = :NEWNAME WHERE UPPER(TRIM(CARRIER)) = "
+                                     "UPPER(TRIM(:CARRIER)) AND UPPER(TRIM(POLICYNAME)) = UPPER(TRIM(:OLDNAME))")
+                          .arg(table));
+        update.setParam(QStringLiteral("NEWNAME"), newName);
+        update.setParam(QStringLiteral("CARRIER"), carrier);
+        update.setParam(QStringLiteral("OLDNAME"), oldName);
+        moved += update.execute();
+    }
+    return moved;
+}
+
 } // namespace
 
 const QStringList &CommissionRiskClasses()
@@ -68,6 +124,17 @@ CommissionSetup NewCommissionSetup(const QString &carrier, const QString &riskCl
 int LastCutoffDay(int month, int year)
 {
     return QDate(year, month, 1).daysInMonth();
+}
+
+QStringList CommissionCarriers(const QString &connectionName)
+{
+    Dataset q(connectionName);
+    q.setSql(QStringLiteral("SELECT CARRIER FROM CARRIERS ORDER BY CARRIER, ADDRESS1"));
+    q.open();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.field(0).asString();
+    return names;
 }
 
 QStringList ExistingPolicyNames(const QString &connectionName, const QString &carrier, const QString &riskClass)
@@ -188,7 +255,7 @@ QString FireLimitsProblem(const QStringList &limits)
     return {};
 }
 
-void SaveCommissionSetup(const QString &connectionName, const CommissionSetup &setup)
+int SaveCommissionSetup(const QString &connectionName, const CommissionSetup &setup)
 {
     QStringList assignments{QStringLiteral("CARRIERNAME = :CARRIER"), QStringLiteral("RISKCLASS = :RISKCLASS"),
                             QStringLiteral("POLNAME = :POLNAME"), QStringLiteral("NUMNEWTIERS = :NUMNEWTIERS"),
@@ -213,6 +280,16 @@ void SaveCommissionSetup(const QString &connectionName, const CommissionSetup &s
 
     ScopedTransaction transaction(connectionName);
     qint64 key = setup.key;
+    QString storedName;
+    if (key != 0) {
+        Dataset stored(connectionName);
+        stored.setSql(QStringLiteral("SELECT POLNAME FROM POLICYDAT WHERE PK_ID = :PK_ID"));
+        stored.setParam(QStringLiteral("PK_ID"), key);
+        stored.open();
+        if (stored.isEmpty())
+            throw DatasetError(QStringLiteral("The commission setup was deleted at another workstation."));
+        storedName = stored.field(0).asString();
+    }
     if (key == 0) {
         Dataset next(connectionName);
         next.setSql(QStringLiteral("SELECT NEXT VALUE FOR GEN_POLICYDAT_ID FROM RDB$DATABASE"));
@@ -247,7 +324,12 @@ void SaveCommissionSetup(const QString &connectionName, const CommissionSetup &s
             update.setParam(QString::fromLatin1(kFire[f]), setup.fireLimits.value(f).trimmed());
     update.setParam(QStringLiteral("PK_ID"), key);
     update.execute();
+    int moved = 0;
+    if (setup.key != 0 && storedName.trimmed().compare(setup.policyName.trimmed(), Qt::CaseInsensitive) != 0)
+        moved = movePoliciesToNewName(connectionName, key, setup.carrier, setup.riskClass, storedName,
+                                      setup.policyName.trimmed());
     transaction.commit();
+    return moved;
 }
 
 void DeleteCommissionSetup(const QString &connectionName, const QString &carrier, const QString &riskClass,

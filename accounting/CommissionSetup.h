@@ -40,6 +40,9 @@ CommissionSetup NewCommissionSetup(const QString &carrier, const QString &riskCl
 // The last cutoff day offered for a month (1..12) of `year`.
 int LastCutoffDay(int month, int year);
 
+// The carrier names of the master carrier list, by name then address.
+QStringList CommissionCarriers(const QString &connectionName);
+
 // The policy names set up for the carrier whose type begins with the caption.
 QStringList ExistingPolicyNames(const QString &connectionName, const QString &carrier, const QString &riskClass);
 
@@ -57,8 +60,10 @@ QString CommissionSetupProblem(const CommissionSetup &setup);
 QString FireLimitsProblem(const QStringList &limits);
 
 // Inserts or rewrites the row; rates are stored as fractions (10 -> 0.10).
-// Raises DatasetError on failure.
-void SaveCommissionSetup(const QString &connectionName, const CommissionSetup &setup);
+// A renamed row takes the policies that carried its old name along (in the
+// same transaction), so their commission is still found; returns how many
+// policies moved. Raises DatasetError on failure, and nothing is changed.
+int SaveCommissionSetup(const QString &connectionName, const CommissionSetup &setup);
 
 // Deletes the rows of that carrier, type and name.
 void DeleteCommissionSetup(const QString &connectionName, const QString &carrier, const QString &riskClass,

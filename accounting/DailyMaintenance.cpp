@@ -7,6 +7,12 @@
 #include "core/db/ScopedTransaction.h"
 #include "policies/PolicyLine.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+
 namespace zqx {
 
 namespace {
@@ -98,16 +104,22 @@ bool renewOne(const QString &connectionName, const RenewalLine &line, const Rene
               const RolledDates &dates, const QDate &today)
 {
     const PolicyLine &pl = policyLine(line.type);
-    ScopedTransaction transaction(connectionName);
     Dataset update(connectionName);
     // The old renewal date in the condition keeps a parallel run from
     // rolling the same policy twice.
+    // The effective time is a time of day on most lines, but a date and time
+    // on health and surplus: there the new effective day at 00:00:01.
+    const bool dateTime = pl.effectiveTime == EffectiveTimeKind::DateTime;
     update.setSql(QStringLiteral("UPDATE ") + quotedIdentifier(QString::fromLatin1(line.table))
                   + QStringLiteral(" SET RENEWAL = :NEW_RENEWAL, EFFECTIVE = :EFFECTIVE, BUSINESS_TYPE = 'RWL'")
-                  + (line.hasEffectiveTime ? QStringLiteral(", EFFECTIVETIME = '00:00:01'") : QString())
+                  + (!line.hasEffectiveTime ? QString()
+                     : dateTime             ? QStringLiteral(", EFFECTIVETIME = :EFFECTIVETIME")
+                                            : QStringLiteral(", EFFECTIVETIME = '00:00:01'"))
                   + QStringLiteral(" WHERE PK_ID = :PK_ID AND RENEWAL = :OLD_RENEWAL AND STATUS = 'A'"));
     update.setParam(QStringLiteral("NEW_RENEWAL"), dates.renewal);
     update.setParam(QStringLiteral("EFFECTIVE"), dates.effective);
+    if (line.hasEffectiveTime && dateTime)
+        update.setParam(QStringLiteral("EFFECTIVETIME"), QDateTime(dates.effective, QTime(0, 0, 1)));
     update.setParam(QStringLiteral("PK_ID"), p.key);
     update.setParam(QStringLiteral("OLD_RENEWAL"), p.renewal);
     if (update.execute() != 1)
@@ -124,9 +136,66 @@ bool renewOne(const QString &connectionName, const RenewalLine &line, const Rene
     for (const QDate &start : dates.termStarts)
         writeRenewalReceivable(connectionName, p, lineCode, start, today);
     appendLog(connectionName, p.account, p.polNum, QString::fromLatin1(line.logType), kRenewal);
-    transaction.commit();
     return true;
 }
+
+// Rows are written in groups of this many, each group one transaction: a
+// commit is a synchronous write of the database, and one per policy made
+// the run wait on the disk. Each row stays all or nothing inside its group
+// through a savepoint; a crash loses at most the open group, whose policies
+// are still due and are rolled by the next run.
+constexpr int kRowsPerCommit = 200;
+
+class RowGroups
+{
+public:
+    explicit RowGroups(const QString &connectionName) : m_connection(connectionName) {}
+
+    // Runs `row` under a savepoint; a DatasetError undoes the row alone and
+    // is raised again for the caller to report.
+    template<class F> auto run(F &&row)
+    {
+        if (!m_group)
+            m_group = std::make_unique<ScopedTransaction>(m_connection);
+        statement(QStringLiteral("SAVEPOINT MAINTENANCE_ROW"));
+        try {
+            auto result = row();
+            statement(QStringLiteral("RELEASE SAVEPOINT MAINTENANCE_ROW"));
+            countRow();
+            return result;
+        } catch (const DatasetError &) {
+            statement(QStringLiteral("ROLLBACK TO SAVEPOINT MAINTENANCE_ROW"));
+            countRow();
+            throw;
+        }
+    }
+
+    void commit()
+    {
+        if (m_group)
+            m_group->commit();
+        m_group.reset();
+        m_rows = 0;
+    }
+
+private:
+    void statement(const QString &sql)
+    {
+        // Straight to the driver: a savepoint affects no rows to count.
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        if (!q.exec(sql))
+            throw DatasetError(QStringLiteral("The maintenance could not mark its place."), q.lastError().text());
+    }
+    void countRow()
+    {
+        if (++m_rows >= kRowsPerCommit)
+            commit();
+    }
+
+    QString m_connection;
+    std::unique_ptr<ScopedTransaction> m_group;
+    int m_rows = 0;
+};
 
 void updateAges(const QString &connectionName, const QDate &today)
 {
@@ -263,7 +332,17 @@ bool ClaimMaintenanceDay(const QString &connectionName, const QDate &today)
                                      "(NEXT VALUE FOR GEN_MAINTENANCERECORD_ID, :TYPE, :TODAY)"));
         insert.setParam(QStringLiteral("TYPE"), kRenewal);
         insert.setParam(QStringLiteral("TODAY"), today);
-        insert.execute();
+        try {
+            insert.execute();
+        } catch (const DatasetError &e) {
+            // The day's row is unique (IDX_MAINTENANCERECORD_DAY): a
+            // workstation that inserted it first has the day, and this one
+            // stays out. This transaction's snapshot may not show that row, so
+            // the engine's refusal is what tells.
+            if (e.databaseText().contains(QLatin1String("IDX_MAINTENANCERECORD_DAY"), Qt::CaseInsensitive))
+                return false;
+            throw;
+        }
     }
     transaction.commit();
     return true;
@@ -340,6 +419,7 @@ MaintenanceReport RunDailyMaintenance(const QString &connectionName, const QDate
                 }
                 select.close();
                 int done = 0;
+                RowGroups groups(connectionName);
                 for (RenewalCandidate &c : candidates) {
                     emitStep(progress, ++done, int(candidates.size()));
                     if (c.term <= 0)
@@ -350,7 +430,7 @@ MaintenanceReport RunDailyMaintenance(const QString &connectionName, const QDate
                     if (!dates.renewal.isValid())
                         continue;
                     try {
-                        if (renewOne(connectionName, line, c, dates, today))
+                        if (groups.run([&] { return renewOne(connectionName, line, c, dates, today); }))
                             ++report.renewed;
                     } catch (const DatasetError &e) {
                         report.details << c.polNum + QStringLiteral(": ") + errorText(e);
@@ -358,6 +438,7 @@ MaintenanceReport RunDailyMaintenance(const QString &connectionName, const QDate
                                              + (line.type == ptAuto ? QStringLiteral("  (AR record)") : QString());
                     }
                 }
+                groups.commit();
             } catch (const DatasetError &) {
                 emitLine(progress, report, QStringLiteral("Error ") + step);
             }
@@ -383,20 +464,24 @@ MaintenanceReport RunDailyMaintenance(const QString &connectionName, const QDate
                                         select.field(2).asInteger());
             select.close();
             int done = 0;
+            RowGroups groups(connectionName);
             for (const auto &[key, polNum, account] : rows) {
                 emitStep(progress, ++done, int(rows.size()));
-                ScopedTransaction transaction(connectionName);
-                Dataset update(connectionName);
-                update.setSql(QStringLiteral("UPDATE ") + quotedIdentifier(QString::fromLatin1(pass.table))
-                              + QStringLiteral(" SET STATUS = 'I' WHERE PK_ID = :PK_ID AND STATUS = 'A'"));
-                update.setParam(QStringLiteral("PK_ID"), key);
-                if (update.execute() == 1) {
+                const bool cancelled = groups.run([&, key = key, polNum = polNum, account = account] {
+                    Dataset update(connectionName);
+                    update.setSql(QStringLiteral("UPDATE ") + quotedIdentifier(QString::fromLatin1(pass.table))
+                                  + QStringLiteral(" SET STATUS = 'I' WHERE PK_ID = :PK_ID AND STATUS = 'A'"));
+                    update.setParam(QStringLiteral("PK_ID"), key);
+                    if (update.execute() != 1)
+                        return false;
                     appendLog(connectionName, account, polNum, QString::fromLatin1(pass.logType),
                               QStringLiteral("Cancel"));
+                    return true;
+                });
+                if (cancelled)
                     ++report.cancelled;
-                }
-                transaction.commit();
             }
+            groups.commit();
         }
         step = QStringLiteral("Logging Maintenance performed.");
     } catch (const DatasetError &e) {

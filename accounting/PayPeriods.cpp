@@ -1,6 +1,9 @@
 #include "accounting/PayPeriods.h"
 
+#include <QRegularExpression>
+
 #include "core/data/Dataset.h"
+#include "core/data/DatasetError.h"
 #include "core/db/ScopedTransaction.h"
 
 namespace zqx {
@@ -104,6 +107,54 @@ void SavePayPeriods(const QString &connectionName, const QList<PayPeriod> &perio
     generator.setParam(QStringLiteral("LAST"), number);
     generator.open();
     generator.close();
+}
+
+bool IsPeriodDayText(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{2})/(\\d{2})$"));
+    const QRegularExpressionMatch m = form.match(text);
+    // A leap year, so that 02/29 is a day the list may name.
+    return m.hasMatch() && QDate(2000, m.captured(1).toInt(), m.captured(2).toInt()).isValid();
+}
+
+qint64 SavePayPeriodRow(const QString &connectionName, qint64 period, const QString &start, const QString &end)
+{
+    if (!IsPeriodDayText(start) || !IsPeriodDayText(end))
+        throw DatasetError(QStringLiteral("Enter the dates as mm/dd, a month and a day."));
+    Dataset write(connectionName);
+    if (period > 0) {
+        write.setSql(QStringLiteral("UPDATE PAY_PERIODS SET PERIOD_START = :PERIOD_START, PERIOD_END = :PERIOD_END "
+                                    "WHERE PERIOD = :PERIOD"));
+        write.setParam(QStringLiteral("PERIOD"), period);
+        write.setParam(QStringLiteral("PERIOD_START"), start);
+        write.setParam(QStringLiteral("PERIOD_END"), end);
+        if (write.execute() != 1)
+            throw DatasetError(QStringLiteral("Pay period %1 is no longer saved.").arg(period));
+        return period;
+    }
+    Dataset next(connectionName);
+    next.setSql(QStringLiteral("SELECT NEXT VALUE FOR GEN_PAY_PERIODS_ID FROM RDB$DATABASE"));
+    next.open();
+    const qint64 number = next.field(0).asInteger();
+    next.close();
+    write.setSql(QStringLiteral("INSERT INTO PAY_PERIODS (PERIOD, PERIOD_START, PERIOD_END) "
+                                "VALUES (:PERIOD, :PERIOD_START, :PERIOD_END)"));
+    write.setParam(QStringLiteral("PERIOD"), number);
+    write.setParam(QStringLiteral("PERIOD_START"), start);
+    write.setParam(QStringLiteral("PERIOD_END"), end);
+    write.execute();
+    return number;
+}
+
+QList<SavedPayPeriod> LoadPayPeriodRows(const QString &connectionName)
+{
+    Dataset q(connectionName);
+    q.setSql(QStringLiteral("SELECT PERIOD, PERIOD_START, PERIOD_END FROM PAY_PERIODS ORDER BY PERIOD"));
+    q.open();
+    QList<SavedPayPeriod> list;
+    for (q.first(); !q.eof(); q.next())
+        list << SavedPayPeriod{q.field(0).asInteger(), q.field(1).asString(), q.field(2).asString()};
+    return list;
 }
 
 QList<QPair<QString, QString>> LoadPayPeriods(const QString &connectionName)

@@ -39,6 +39,25 @@ QList<PayPeriod> PreparePayPeriods(PaySchedule schedule, const QDate &start);
 // was changed.
 void SavePayPeriods(const QString &connectionName, const QList<PayPeriod> &periods);
 
+// A day and month as the grid takes them: "mm/dd" with two digits each, a
+// day the month has (29 February included).
+bool IsPeriodDayText(const QString &text);
+
+// Saves one row edited in the grid: period `period` gets the two texts, or,
+// with `period` 0, a row is appended with the next number. Returns the
+// row's number. Raises DatasetError when a text is not "mm/dd" or the write
+// fails (nothing changed then).
+qint64 SavePayPeriodRow(const QString &connectionName, qint64 period, const QString &start, const QString &end);
+
+struct SavedPayPeriod
+{
+    qint64 period = 0;
+    QString start;
+    QString end;
+};
+// The saved periods with their numbers, in the order of their numbers.
+QList<SavedPayPeriod> LoadPayPeriodRows(const QString &connectionName);
+
 // The saved periods as (start, end) texts in the order of their numbers.
 QList<QPair<QString, QString>> LoadPayPeriods(const QString &connectionName);
 

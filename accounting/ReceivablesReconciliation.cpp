@@ -1,8 +1,11 @@
 #include "accounting/ReceivablesReconciliation.h"
 
+#include "core/app/Errors.h"
 #include "core/app/SessionState.h"
+#include "core/app/Utils.h"
 #include "core/data/Dataset.h"
 #include "core/data/DatasetError.h"
+#include "core/data/DatasetField.h"
 
 #include <QLocale>
 
@@ -63,7 +66,9 @@ QString CurrencyText(Money amount)
 {
     const qint64 c = amount.cents();
     const qint64 v = c < 0 ? -c : c;
-    const QString whole = QLocale::c().toString(v / 100);
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions); // the C locale leaves out the thousands separator
+    const QString whole = grouped.toString(v / 100);
     return (c < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + whole + QLatin1Char('.')
            + QStringLiteral("%1").arg(v % 100, 2, 10, QLatin1Char('0'));
 }
@@ -101,6 +106,88 @@ BalanceDisplay ComputeBalanceDisplay(const BalanceInput &row)
     return d;
 }
 
+std::optional<BalanceInput> LoadBalanceInput(const QString &connectionName, qint64 arKey)
+{
+    Dataset q(connectionName);
+    q.setSql(QStringLiteral("SELECT POLNUM, TRANSDATE, NOTES, TRIM(TRANSNO), PREMIUM_AFTER, ARAMT, TRANSTYPE "
+                            "FROM AR WHERE PK_ID = :PK_ID"));
+    q.setParam(QStringLiteral("PK_ID"), arKey);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    BalanceInput in;
+    in.polNum = q.field(0).asString();
+    in.notes = q.field(2).asString();
+    in.premiumAfterNull = q.field(4).isNull();
+    in.premiumAfter = Money::fromCents(q.field(4).asCents());
+    in.amount = Money::fromCents(q.field(5).asCents());
+    in.transType = q.field(6).asString();
+    if (!in.polNum.trimmed().isEmpty())
+        in.due = ReceivableBalance(connectionName, in.polNum, q.field(1).asDate());
+    return in;
+}
+
+QString ReconciliationReportHtml(Dataset &rows)
+{
+    auto esc = [](const QString &t) { return t.toHtmlEscaped(); };
+    auto date = [](const DatasetField &f) {
+        return f.isNull() ? QString() : f.asDate().toString(QStringLiteral("M/d/yyyy"));
+    };
+    auto money = [](const DatasetField &f) {
+        return f.isNull() ? QString() : CurrencyText(Money::fromCents(f.asCents()));
+    };
+    QString html = QStringLiteral(
+        "<html><body style=\"font-family: sans-serif; font-size: 8pt;\">"
+        "<h2 align=\"center\">Accounts Receivable  Reconciliation Report</h2>"
+        "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr>");
+    const char *const heads[11] = {"Carrier", "Policy", "Renewal Date", "Bus. Type", "Source/Action",
+                                   "Estimated Commission", "Premium Before", "Premium After",
+                                   "Estimated Due Date", "Posted By", "Date Posted"};
+    for (const char *h : heads)
+        html += QStringLiteral("<th align=\"left\" style=\"border-bottom: 1px solid black;\">%1</th>")
+                    .arg(QString::fromLatin1(h));
+    html += QStringLiteral("</tr>");
+    const int keep = rows.recNo();
+    for (rows.first(); !rows.eof(); rows.next()) {
+        auto f = [&rows](const char *name) -> DatasetField & { return rows.field(QString::fromLatin1(name)); };
+        html += QStringLiteral("<tr>");
+        const QString cells[11] = {esc(f("CARRIER").asString()), esc(f("POLNUM").asString()),
+                                   date(f("TRANSDATE")),          esc(f("TRANSSOURCE").asString()),
+                                   esc(f("TRANSTYPE").asString()), money(f("ARAMT")),
+                                   money(f("PREMIUM_BEFORE")),     money(f("PREMIUM_AFTER")),
+                                   date(f("DUEDATE")),             esc(f("ENTEREDBY").asString()),
+                                   date(f("ENTEREDDATE"))};
+        for (int i = 0; i < 11; ++i)
+            html += (i >= 5 && i <= 7 ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + cells[i]
+                    + QStringLiteral("</td>");
+        html += QStringLiteral("</tr><tr><td></td><td colspan=\"10\">%1</td></tr>")
+                    .arg(esc(f("NOTES").asString().trimmed()));
+        html += QStringLiteral("<tr><td></td><td colspan=\"10\" style=\"border-bottom: 1px solid #c0c0c0;\">"
+                               " Bank Info: %1 &nbsp; Chk. No: %2 &nbsp; Chk. Date: %3</td></tr>")
+                    .arg(esc(f("BANK").asString()), esc(f("CHECKNO").asString()), date(f("CHECKDATE")));
+    }
+    if (keep > 0)
+        rows.setRecNo(keep);
+    html += QStringLiteral("</table></body></html>");
+    return html;
+}
+
+namespace {
+
+// A typed amount as the money fields take it: "$1,234.50" or "-25".
+std::optional<Money> paymentAmount(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    try {
+        return StrDollarsToFloat(text);
+    } catch (const ConvertError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 PaymentField MissingPaymentField(const PaymentEntry &entry, QString *message)
 {
     auto missing = [message](PaymentField field, const char *text) {
@@ -108,7 +195,7 @@ PaymentField MissingPaymentField(const PaymentEntry &entry, QString *message)
             *message = QString::fromLatin1(text);
         return field;
     };
-    const std::optional<Money> amount = Money::parse(entry.amountText);
+    const std::optional<Money> amount = paymentAmount(entry.amountText);
     if (!amount || amount->isZero())
         return missing(PaymentField::Amount, "Missing Amount.");
     if (entry.bank.trimmed().isEmpty())
@@ -124,7 +211,7 @@ PaymentField MissingPaymentField(const PaymentEntry &entry, QString *message)
 
 void PostReceivablePayment(const QString &connectionName, qint64 arKey, const PaymentEntry &entry)
 {
-    const std::optional<Money> amount = Money::parse(entry.amountText);
+    const std::optional<Money> amount = paymentAmount(entry.amountText);
     if (!amount)
         throw DatasetError(QStringLiteral("The amount is not a number."));
     Dataset insert(connectionName);

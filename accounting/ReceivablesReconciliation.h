@@ -6,10 +6,14 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Receivables reconciliation: the receivables of a recent period, the
 // balance of one receivable (its expected commission and the payments and
 // chargebacks against it) and the posting of a carrier's payment.
 namespace zqx {
+
+class Dataset;
 
 enum class ReconciliationView { All, ToBeReconciled, Reconciled };
 
@@ -51,6 +55,16 @@ struct BalanceDisplay
 };
 
 BalanceDisplay ComputeBalanceDisplay(const BalanceInput &row);
+
+// The row `arKey` as the balance needs it, read again from AR (the grid may
+// hold an edit or be out of date), with its due summed over its group.
+// No result when the row is gone.
+std::optional<BalanceInput> LoadBalanceInput(const QString &connectionName, qint64 arKey);
+
+// The printed report of the loaded rows, as rich text: the title, one line
+// per receivable with its notes and bank line below it. The rows are read
+// from the dataset's first row on; its current row is kept.
+QString ReconciliationReportHtml(Dataset &rows);
 
 // Currency text of an amount: "$1,234.50", "-$30.00".
 QString CurrencyText(Money amount);

@@ -365,6 +365,11 @@ void colourTextFields(XfdlForm &form, const QString &policyTable)
         last->color = lastPage->color.value_or(ItemColor{255, 255, 255});
     if (last->name == QLatin1String("NmdInsdFullNmA") || last->name == QLatin1String("NmdInsdFullNmAA"))
         last->color = doubleClickColor();
+    // Lines the prefill shows in the page's colour keep it.
+    for (FormPage &page : form.pages)
+        for (FormItem &item : page.items)
+            if (item.kind == FormItemKind::TextField && item.parentColor)
+                item.color = page.color.value_or(ItemColor{255, 255, 255});
 }
 
 } // namespace zqx::forms

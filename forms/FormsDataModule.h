@@ -1,6 +1,7 @@
 #pragma once
 #include "core/data/Dataset.h"
 #include "core/app/SessionState.h"
+#include "forms/PrefillRecords.h"
 
 #include <QDate>
 #include <QObject>
@@ -127,6 +128,8 @@ public:
     bool ShowAllForms = false;
     QStringList HouseholdFieldList;
     AgencyProfile Agency;
+    // The launched policy as loaded for the prefill of a blank form.
+    PolicyRecords Records;
 
     // The open form's context, set when the dashboard opens a form.
     QString SelectedFormNumber;

@@ -362,6 +362,8 @@ private:
             item.text = m_options.savedText(item.name).value_or(QString());
         if (m_options.fieldRules)
             applyFieldPlacementRules(item, styleContext());
+        if (m_options.prefill)
+            m_options.prefill(item);
         m_page.items.append(item);
         if (element.hasAttribute(QStringLiteral("sid")))
             record(item);
@@ -395,6 +397,8 @@ private:
         item.height = 16;
         if (m_options.savedCheck && !item.name.isEmpty())
             item.checked = m_options.savedCheck(item.name);
+        if (m_options.prefill)
+            m_options.prefill(item);
         m_page.items.append(item);
         if (element.hasAttribute(QStringLiteral("sid")))
             record(item);

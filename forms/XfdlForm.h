@@ -50,6 +50,8 @@ struct FormItem
     QString fontName;          // empty keeps the widget's font family
     bool readOnly = false;     // shown but not typed in
     bool centred = false;      // a text field's text centred
+    bool parentColor = false;  // a text field shown in its page's colour
+    std::optional<ItemColor> textColor; // a text field's own text colour
 };
 
 struct FormPage
@@ -103,6 +105,9 @@ struct XfdlLayoutOptions
     // Saved values of a saved form by field name (nothing for a blank form).
     std::function<std::optional<QString>(const QString &fieldName)> savedText;
     std::function<bool(const QString &fieldName)> savedCheck;
+    // The prefill of a blank form: given every text field and check box once,
+    // in the order they are built, after the field's own styling.
+    std::function<void(FormItem &item)> prefill;
 };
 
 // Reads the form file and lays out its pages. Messages the file asks for

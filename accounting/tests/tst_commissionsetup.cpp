@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 #include "accounting/CommissionReceivables.h"
 #include "accounting/CommissionSetup.h"
+#include "core/data/DatasetError.h"
 
 #include <QtTest>
 
@@ -106,6 +107,56 @@ private Q_SLOTS:
         QCOMPARE(CommissionSetupProblem(s), QStringLiteral("Tier two New Business info missing."));
         s.renewal[0].ratePercent = QStringLiteral("0");
         QCOMPARE(CommissionSetupProblem(s), QStringLiteral("Tier one Renewal info missing."));
+    }
+
+    void renameMovesThePoliciesOfTheOldName_data()
+    {
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("saved") << false;
+        QTest::newRow("a policy refuses the new name") << true;
+    }
+    void renameMovesThePoliciesOfTheOldName()
+    {
+        QFETCH(bool, failing);
+        QStringList ddl;
+        if (failing)
+            ddl << QStringLiteral("CREATE EXCEPTION E_TEST_REFUSED 'refused'")
+                << QStringLiteral("CREATE TRIGGER T_TEST_REFUSE FOR DETB BEFORE UPDATE AS BEGIN "
+                                  "IF (NEW.POLICYNAME = 'Select Auto') THEN EXCEPTION E_TEST_REFUSED; END");
+        TestDatabase db(TestDatabase::BaseSchema{}, ddl);
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        CommissionSetup s = NewCommissionSetup(QStringLiteral("Acme"), QStringLiteral("Auto"));
+        s.policyName = QStringLiteral("Preferred Auto");
+        SaveCommissionSetup(db.connectionName(), s);
+        // Two policies of the plan (the look-up ignores case and blanks), one of another carrier.
+        QVERIFY2(db.exec("INSERT INTO DETA (PK_ID, FK_ID, CARRIER, POLICYNAME) VALUES (1, 1, 'Acme', ' preferred auto')"),
+                 qPrintable(db.lastError()));
+        QVERIFY(db.exec("INSERT INTO DETB (PK_ID, FK_ID, CARRIER, POLICYNAME) VALUES (2, 1, 'ACME', 'Preferred Auto')"));
+        QVERIFY(db.exec("INSERT INTO DETA (PK_ID, FK_ID, CARRIER, POLICYNAME) VALUES (3, 1, 'Zenith', 'Preferred Auto')"));
+
+        std::optional<CommissionSetup> loaded =
+            LoadCommissionSetup(db.connectionName(), "Acme", "Auto", "Preferred Auto");
+        QVERIFY(loaded);
+        loaded->policyName = QStringLiteral("Select Auto");
+        if (failing) {
+            QVERIFY_THROWS_EXCEPTION(DatasetError, SaveCommissionSetup(db.connectionName(), *loaded));
+            // One transaction: the setup keeps its name and no policy moved.
+            QCOMPARE(db.scalar("SELECT POLNAME FROM POLICYDAT").toString(), QStringLiteral("Preferred Auto"));
+            QCOMPARE(db.scalar("SELECT POLICYNAME FROM DETA WHERE PK_ID = 1").toString(),
+                     QStringLiteral(" preferred auto"));
+            return;
+        }
+        QCOMPARE(SaveCommissionSetup(db.connectionName(), *loaded), 2);
+        QCOMPARE(db.scalar("SELECT POLICYNAME FROM DETA WHERE PK_ID = 1").toString(), QStringLiteral("Select Auto"));
+        QCOMPARE(db.scalar("SELECT POLICYNAME FROM DETB WHERE PK_ID = 2").toString(), QStringLiteral("Select Auto"));
+        QCOMPARE(db.scalar("SELECT POLICYNAME FROM DETA WHERE PK_ID = 3").toString(), QStringLiteral("Preferred Auto"));
+        // The moved policies still find their commission.
+        QCOMPARE(GetCommissionAmt(db.connectionName(), "Acme", "Select Auto", Money::fromCents(10000), "AUTO"),
+                 Money::fromCents(1000));
+        // Saving again under the same name moves nothing.
+        loaded = LoadCommissionSetup(db.connectionName(), "Acme", "Auto", "Select Auto");
+        QVERIFY(loaded);
+        QCOMPARE(SaveCommissionSetup(db.connectionName(), *loaded), 0);
     }
 
     void fireLimitsAndCutoffs()

@@ -1,7 +1,10 @@
+#include "RecordingMessageService.h"
+#include "ScopedMessageService.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "accounting/DailyMaintenance.h"
 #include "core/app/SessionState.h"
+#include "core/db/SchemaUpgrader.h"
 
 #include <QSemaphore>
 #include <QSqlError>
@@ -217,6 +220,64 @@ private Q_SLOTS:
         QVERIFY(!second.ran);
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM AR").toInt(), 1);
         QVERIFY(MaintenanceDue(db.connectionName(), QDate(2024, 3, 21)));
+    }
+
+    void linesWithAnEffectiveTime_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("effectiveTime");
+        QTest::newRow("boat: a time of day") << "DETB" << "00:00:01";
+        QTest::newRow("fire: a time of day") << "DETF" << "00:00:01";
+        QTest::newRow("health: the effective day and time") << "DETHLTH" << "2024-03-15 00:00:01";
+        QTest::newRow("surplus: the effective day and time") << "DETS" << "2024-03-15 00:00:01";
+        QTest::newRow("umbrella: none") << "DETU" << "";
+    }
+    void linesWithAnEffectiveTime()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, effectiveTime);
+        TestDatabase db(TestDatabase::BaseSchema{},
+                        kSetup + QStringList{QStringLiteral("INSERT INTO %1 (PK_ID, FK_ID, STATUS, POLNUM, CARRIER, "
+                                                            "POLICYNAME, PREMIUM, RENEWAL, POLPERIOD) VALUES (70, 7, "
+                                                            "'A', 'P-1', 'Harbor Mutual', 'Standard', 500, "
+                                                            "'2024-03-15', 12)")
+                                                 .arg(table)});
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        const MaintenanceReport report = RunDailyMaintenance(db.connectionName(), QDate(2024, 3, 20));
+        QVERIFY2(report.errors.isEmpty(), qPrintable(report.details.join(' ')));
+        QCOMPARE(report.renewed, 1);
+        QCOMPARE(dateOf(db, QStringLiteral("SELECT RENEWAL FROM %1").arg(table)), QDate(2025, 3, 15));
+        QCOMPARE(dateOf(db, QStringLiteral("SELECT EFFECTIVE FROM %1").arg(table)), QDate(2024, 3, 15));
+        if (!effectiveTime.isEmpty())
+            QCOMPARE(db.scalar(QStringLiteral("SELECT CAST(EFFECTIVETIME AS VARCHAR(30)) FROM %1").arg(table))
+                         .toString()
+                         .left(effectiveTime.size()),
+                     effectiveTime);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM AR").toInt(), 1);
+    }
+
+    void aMissingDayRowIsTakenByOneWorkstation()
+    {
+        TestDatabase db(TestDatabase::BaseSchema{}, kSetup + QStringList{boat(70, "BT-1", "2024-03-15", "12")});
+        {
+            RecordingMessageService messages;
+            ScopedMessageService scoped(&messages);
+            QSqlDatabase conn = db.database();
+            ModifyDatabaseIfNeeded(conn);
+        }
+        // Another workstation inserts the day's row and commits just before
+        // this one's insert: the row is unique, so this one stays out.
+        QVERIFY2(db.exec("CREATE TRIGGER T_OTHER_WORKSTATION FOR MAINTENANCERECORD BEFORE INSERT AS BEGIN "
+                         "IF (NEW.MAINTENANCETYPE = 'Renewal' AND NEW.PK_ID <> 999) THEN "
+                         "IN AUTONOMOUS TRANSACTION DO INSERT INTO MAINTENANCERECORD (PK_ID, MAINTENANCETYPE, "
+                         "LASTPERFORMED) VALUES (999, 'Renewal', '2024-03-20'); END"),
+                 qPrintable(db.lastError()));
+        const MaintenanceReport report = RunDailyMaintenance(db.connectionName(), QDate(2024, 3, 20));
+        QVERIFY(!report.ran);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM AR").toInt(), 0);
+        QCOMPARE(dateOf(db, "SELECT RENEWAL FROM DETB"), QDate(2024, 3, 15));
+        QCOMPARE(db.scalar("SELECT LIST(PK_ID) FROM MAINTENANCERECORD WHERE MAINTENANCETYPE = 'Renewal'").toString(),
+                 QStringLiteral("999"));
     }
 
     void parallelRunsWriteOnce()

@@ -62,6 +62,45 @@ class TestReceivablesReconciliation : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void currencyText_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "$0.00";
+        QTest::newRow("thousands") << qint64(123450) << "$1,234.50";
+        QTest::newRow("millions") << qint64(123456789) << "$1,234,567.89";
+        QTest::newRow("negative") << qint64(-3000) << "-$30.00";
+        QTest::newRow("one cent below") << qint64(-1) << "-$0.01";
+    }
+    void currencyText()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(QString, text);
+        QCOMPARE(CurrencyText(Money::fromCents(cents)), text);
+    }
+
+    void typedAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "100" << true;
+        QTest::newRow("with sign and separator") << "$1,234.50" << true;
+        QTest::newRow("chargeback") << "-25" << true;
+        QTest::newRow("zero") << "0.00" << false;
+        QTest::newRow("blank") << "  " << false;
+        QTest::newRow("words") << "ten" << false;
+        QTest::newRow("two points") << "1.2.3" << false;
+    }
+    void typedAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        PaymentEntry entry{typed, "Bank", "1", QDate(2026, 1, 2), {}};
+        QString message;
+        QCOMPARE(MissingPaymentField(entry, &message) == PaymentField::None, accepted);
+        QCOMPARE(message.isEmpty(), accepted);
+    }
+
     void init() { grUser.ProducerCode = QStringLiteral("JS"); }
     void cleanup() { ResetSessionState(); }
 

@@ -10,6 +10,8 @@ class AccountingWindows : public AccountingServices
 public:
     ServiceResult showRenewals(bool &stopProgram) override;
     ServiceResult showPayPeriodWizard() override;
+    ServiceResult showPolicyCommissionWizard() override;
+    ServiceResult showARReconciliation() override;
 };
 
 } // namespace zqx

@@ -13,7 +13,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +27,19 @@ const PaySchedule kOrder[4] = {PaySchedule::Monthly, PaySchedule::SemiMonthly, P
                                PaySchedule::Weekly};
 const char *const kCaptions[4] = {"Monthly  -  12 paydays a year.", "Semi-Monthly (twice month)  -  24 a year.",
                                   "Bi-weekly (every other week)  -  26 a year.", "Weekly  -  52 per year."};
+// The dates of a period are typed as two digits, "/", two digits.
+class DayMonthDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setInputMask(QStringLiteral("99/99;_"));
+        return editor;
+    }
+};
+
 } // namespace
 
 PayPeriodDialog::PayPeriodDialog(const QString &connectionName, const QDate &today, QWidget *parent)
@@ -66,6 +81,12 @@ PayPeriodDialog::PayPeriodDialog(const QString &connectionName, const QDate &tod
                                        QStringLiteral("Period End")});
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setItemDelegateForColumn(1, new DayMonthDelegate(m_grid));
+    m_grid->setItemDelegateForColumn(2, new DayMonthDelegate(m_grid));
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (!m_filling && item->column() > 0)
+            saveGridRow(item->row());
+    });
     m_save = new QPushButton(QStringLiteral("SAVE"), this);
     m_save->setObjectName(QStringLiteral("btnSave"));
     m_save->setDefault(true);
@@ -97,10 +118,10 @@ PayPeriodDialog::PayPeriodDialog(const QString &connectionName, const QDate &tod
 
     // Opening: the schedule of the saved list, Monthly when it matches none.
     showSaved();
-    const std::optional<PaySchedule> saved = ScheduleForCount(m_grid->rowCount());
+    const std::optional<PaySchedule> saved = ScheduleForCount(savedCount());
     m_schedules->button(saved ? int(*saved) : 0)->setChecked(true);
     m_loading = false;
-    if (m_grid->rowCount() == 0)
+    if (savedCount() == 0)
         m_prepared = PreparePayPeriods(PaySchedule::Monthly, m_start->date());
     setChanged(false);
 }
@@ -160,20 +181,73 @@ bool PayPeriodDialog::save()
 
 void PayPeriodDialog::showSaved()
 {
-    QList<QPair<QString, QString>> rows;
+    QList<SavedPayPeriod> rows;
     try {
-        rows = LoadPayPeriods(m_connection);
+        rows = LoadPayPeriodRows(m_connection);
     } catch (const DatasetError &e) {
         ZQXTaskDlg(e.message(), mtError, tcbOk);
     }
+    m_filling = true;
     m_grid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        auto *number = new QTableWidgetItem(QString::number(r + 1));
+        auto *number = new QTableWidgetItem(QString::number(rows[r].period));
         number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+        number->setData(Qt::UserRole, rows[r].period);
         m_grid->setItem(r, 0, number);
-        m_grid->setItem(r, 1, new QTableWidgetItem(rows[r].first));
-        m_grid->setItem(r, 2, new QTableWidgetItem(rows[r].second));
+        m_grid->setItem(r, 1, new QTableWidgetItem(rows[r].start));
+        m_grid->setItem(r, 2, new QTableWidgetItem(rows[r].end));
     }
+    m_filling = false;
+    addBlankRow();
+}
+
+void PayPeriodDialog::addBlankRow()
+{
+    // Rows are appended at the end only: the last row is a blank one to type into.
+    m_filling = true;
+    const int r = m_grid->rowCount();
+    m_grid->insertRow(r);
+    auto *number = new QTableWidgetItem;
+    number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+    number->setData(Qt::UserRole, qint64(0));
+    m_grid->setItem(r, 0, number);
+    m_grid->setItem(r, 1, new QTableWidgetItem);
+    m_grid->setItem(r, 2, new QTableWidgetItem);
+    m_filling = false;
+}
+
+int PayPeriodDialog::savedCount() const
+{
+    return m_grid->rowCount() - 1;
+}
+
+bool PayPeriodDialog::saveGridRow(int row)
+{
+    const qint64 period = m_grid->item(row, 0)->data(Qt::UserRole).toLongLong();
+    const QString start = m_grid->item(row, 1)->text().trimmed();
+    const QString end = m_grid->item(row, 2)->text().trimmed();
+    // A new row is written once both of its dates are there.
+    if (period == 0 && (start.isEmpty() || start == QLatin1String("/") || end.isEmpty() || end == QLatin1String("/")))
+        return true;
+    try {
+        const qint64 saved = SavePayPeriodRow(m_connection, period, start, end);
+        if (period == 0) {
+            m_filling = true;
+            m_grid->item(row, 0)->setText(QString::number(saved));
+            m_grid->item(row, 0)->setData(Qt::UserRole, saved);
+            m_filling = false;
+            addBlankRow();
+        }
+        return true;
+    } catch (const DatasetError &e) {
+        ZQXTaskDlg(QStringLiteral("Pay periods could not be saved.\r")
+                       + (e.databaseText().isEmpty() ? e.message() : e.databaseText()),
+                   mtError, tcbOk, {}, QStringLiteral("Save Failed."));
+    }
+    const int current = m_grid->currentRow();
+    showSaved();
+    m_grid->setCurrentCell(qMin(current, m_grid->rowCount() - 1), 1);
+    return false;
 }
 
 void PayPeriodDialog::setChanged(bool changed)
@@ -184,6 +258,9 @@ void PayPeriodDialog::setChanged(bool changed)
 
 void PayPeriodDialog::closeEvent(QCloseEvent *event)
 {
+    // A cell still being typed in is saved first.
+    // (leaving its cell commits the editor).
+    m_grid->setCurrentIndex(QModelIndex());
     if (m_changed) {
         const int answer = ZQXTaskDlg(
             QStringLiteral("If you click \"YES\" your changes will be saved.\rIf you click \"NO\" your changes will be "

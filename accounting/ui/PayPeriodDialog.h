@@ -22,7 +22,11 @@ public:
     void setSchedule(PaySchedule schedule);
     void setStartDate(const QDate &date);
     bool isChanged() const { return m_changed; }
+    int savedCount() const; // the grid's saved rows (its last row is blank)
     bool save(); // false when nothing was saved (the user was told why)
+    // Saves the grid row's own edit (or appends it, on the last, blank row);
+    // false when it was refused and the row shows what is saved again.
+    bool saveGridRow(int row);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -30,11 +34,13 @@ protected:
 private:
     void prepare();
     void showSaved();
+    void addBlankRow();
     void setChanged(bool changed);
 
     QString m_connection;
     bool m_changed = false;
     bool m_loading = true;
+    bool m_filling = false;
     QList<PayPeriod> m_prepared;
     QDateEdit *m_start;
     QButtonGroup *m_schedules;

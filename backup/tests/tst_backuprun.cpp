@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 #include "TestRegistry.h"
 #include "backup/BackupArchive.h"
+#include "backup/FirebirdTools.h"
 #include "backup/RestoreRun.h"
 
 #include <QProcess>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/mount.h>
 
 using namespace zqx;
@@ -42,6 +44,28 @@ QByteArray entryData(const QString &archivePath, const QString &suffix)
     }
     return {};
 }
+
+// Sets an environment variable for the life of the object.
+struct EnvironmentOverride
+{
+    EnvironmentOverride(const char *name, const QString &value)
+        : name(name)
+        , had(qEnvironmentVariableIsSet(name))
+        , previous(qgetenv(name))
+    {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvironmentOverride()
+    {
+        if (had)
+            qputenv(name, previous);
+        else
+            qunsetenv(name);
+    }
+    const char *name;
+    bool had;
+    QByteArray previous;
+};
 
 int noticeCount(ScratchAgency &a)
 {
@@ -183,16 +207,19 @@ private Q_SLOTS:
         const int notices = noticeCount(a);
 
         BackupObserver observer;
-        bool killed = false;
-        qint64 gbakPid = 0;
         BackupTarget target = a.target();
+        QTemporaryDir toolFolder;
+        std::optional<EnvironmentOverride> tools;
         if (how == QLatin1String("kill gbak")) {
-            observer.toolStarted = [&](qint64 pid) { gbakPid = pid; };
-            observer.line = [&](const QString &line) {
-                if (!killed && gbakPid > 0 && line.startsWith(QLatin1String("  "))) {
-                    killed = ::kill(pid_t(gbakPid), SIGKILL) == 0;
-                }
-            };
+            // The backup tool dies by SIGKILL, after the real copy has run to
+            // its end: an engine process killed outright in the middle of its
+            // work can die holding the database's shared lock table, and every
+            // later connection to the file (this test's own) waits for ever.
+            const QString gbak = FirebirdTools::program(QStringLiteral("gbak"));
+            const QString wrapper = toolFolder.filePath(QStringLiteral("gbak"));
+            ScratchAgency::writeFile(wrapper, "#!/bin/sh\n\"" + QFile::encodeName(gbak) + "\" \"$@\"\nkill -KILL $$\n");
+            QVERIFY(QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            tools.emplace("ZQX_FIREBIRD_BIN", toolFolder.path());
         } else if (how == QLatin1String("destination gone")) {
             observer.status = [&](const QString &status) {
                 if (status == QLatin1String("Zipping:"))
@@ -203,7 +230,7 @@ private Q_SLOTS:
         }
         const BackupOutcome out = BackupRun(target, s, false, observer).run();
         if (how == QLatin1String("kill gbak"))
-            QVERIFY(killed);
+            QVERIFY2(out.error.contains(QLatin1String("ended before it finished")), qPrintable(out.error));
         QVERIFY(out.ran);
         QVERIFY(!out.success);
         QVERIFY(!out.error.isEmpty());

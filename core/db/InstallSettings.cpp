@@ -29,6 +29,7 @@ const QString kAdminUser = QStringLiteral("Database/AdminUser");
 const QString kAdminPassword = QStringLiteral("Database/AdminPassword");
 const QString kProgramUser = QStringLiteral("Database/ProgramUser");
 const QString kProgramPassword = QStringLiteral("Database/ProgramPassword");
+const QString kCredentialKey = QStringLiteral("Secrets/CredentialKey");
 
 constexpr quint8 kDefaultFixedByte = 0xDA;
 constexpr int kPasswordLength = 24;
@@ -101,6 +102,23 @@ std::optional<InstallSettings> &currentSettings()
     return s;
 }
 
+QString generateKey()
+{
+    QByteArray key(32, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(key.data()),
+                                         reinterpret_cast<quint32 *>(key.data() + key.size()));
+    return QString::fromLatin1(key.toHex());
+}
+
+QByteArray parseKey(const QString &text, const QString &path)
+{
+    const QByteArray hex = text.trimmed().toLatin1();
+    const QByteArray key = QByteArray::fromHex(hex);
+    if (hex.size() != 64 || key.size() != 32 || key.toHex() != hex.toLower())
+        throw Error(QStringLiteral("The credential key in \"%1\" must be 64 hexadecimal digits.").arg(path));
+    return key;
+}
+
 } // namespace
 
 QString InstallSettings::filePath()
@@ -147,6 +165,9 @@ InstallSettings InstallSettings::load()
     s.m_adminPassword = text(kAdminPassword);
     s.m_programUser = text(kProgramUser);
     s.m_programPassword = text(kProgramPassword);
+    QString credentialKey = text(kCredentialKey);
+    if (!credentialKey.isEmpty())
+        s.m_credentialKey = parseKey(credentialKey, path);
     if (!fixedByte.isEmpty())
         s.m_fixedByte = parseFixedByte(fixedByte, path);
 
@@ -163,7 +184,9 @@ InstallSettings InstallSettings::load()
     fillWhenEmpty(s.m_adminPassword, kAdminPassword, generatePassword);
     fillWhenEmpty(s.m_programUser, kProgramUser, [] { return QStringLiteral("Z3URER"); });
     fillWhenEmpty(s.m_programPassword, kProgramPassword, generatePassword);
+    fillWhenEmpty(credentialKey, kCredentialKey, generateKey);
     s.m_fixedByte = parseFixedByte(fixedByte, path);
+    s.m_credentialKey = parseKey(credentialKey, path);
 
     if (changed) {
         file.sync();

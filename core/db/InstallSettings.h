@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // The installation's secrets and keys: the database logins and the fixed byte
@@ -12,6 +13,7 @@
 //               AdminPassword    generated when missing
 //               ProgramUser      default "Z3URER"
 //               ProgramPassword  generated when missing
+//   [Secrets]   CredentialKey    64 hex digits, generated when missing
 //
 // A missing file is created (owner-only from the first byte), missing values
 // are filled in: passwords as 24 random letters and digits from the system's
@@ -50,6 +52,9 @@ public:
     QString adminPassword() const { return m_adminPassword; }
     QString programUserName() const { return m_programUser; }
     QString programPassword() const { return m_programPassword; }
+    // The 32-byte key that protects service passwords stored in the database
+    // (the users' text-message credentials). Never shown or logged.
+    QByteArray credentialKey() const { return m_credentialKey; }
 
 private:
     InstallSettings() = default;
@@ -59,6 +64,7 @@ private:
     QString m_adminPassword;
     QString m_programUser;
     QString m_programPassword;
+    QByteArray m_credentialKey;
 };
 
 } // namespace zqx

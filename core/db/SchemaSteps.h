@@ -46,6 +46,7 @@ void AddBillingToUmbrella(SchemaUpgrader &u, const QString &key);
 void AddBillingToWorkComp(SchemaUpgrader &u, const QString &key);
 void AddBillingToSurp(SchemaUpgrader &u, const QString &key);
 void AddVehicleDeletedAlone(SchemaUpgrader &u, const QString &key);
+void WidenSmsPasswordColumn(SchemaUpgrader &u, const QString &key);
 
 // One-off data fixes (SchemaStepsData.cpp).
 void Fix_Acord_PolNums(SchemaUpgrader &u, const QString &key);
@@ -62,6 +63,8 @@ QString carrierReportViewSql();
 void AddPendingUserIndex(SchemaUpgrader &u, const QString &key);
 void AddPhoneDigitIndexes(SchemaUpgrader &u, const QString &key);
 void AddMemberAgeWindow(SchemaUpgrader &u, const QString &key);
+// One "Renewal" row in MAINTENANCERECORD, the day the daily maintenance ran.
+void AddMaintenanceDayIndex(SchemaUpgrader &u, const QString &key);
 // The login's refresh of the members' ages, as the step above makes it.
 QString memberAgeProcedureSql();
 // The digits of a phone column as typed, and the same reversed: the phone

@@ -234,6 +234,16 @@ void AddVehicleDeletedAlone(SchemaUpgrader &u, const QString &key)
     });
 }
 
+void WidenSmsPasswordColumn(SchemaUpgrader &u, const QString &key)
+{
+    u.recordKeyedStep(key, goesOnButRecordMustSucceed(), [&u] {
+        // The text-message password is stored encrypted; its protected form
+        // (nonce, tag and cipher text in base 64) is longer than the password.
+        changeColumnDomain(u, QStringLiteral("PRODUCERS"), QStringLiteral("SMSPASSWORD"), QStringLiteral("D_STR_255"));
+        return true;
+    });
+}
+
 void AddDomainForDocManImages(SchemaUpgrader &u, const QString &key)
 {
     u.recordKeyedStep(key, goesOnButRecordMustSucceed(), [&u] {

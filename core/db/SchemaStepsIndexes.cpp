@@ -161,4 +161,25 @@ QString memberAgeProcedureSql()
 #undef BIRTHDAY
 }
 
+void AddMaintenanceDayIndex(SchemaUpgrader &u, const QString &key)
+{
+    u.recordKeyedStep(key, triedAgain(), [&u] {
+        // The daily maintenance takes its day by moving the one "Renewal"
+        // row to today, or by inserting it when it is missing. With the row
+        // unique, two workstations that both find it missing cannot both
+        // insert it, so only one of them runs. Older databases may hold
+        // several rows: the latest (then the newest) one stays.
+        u.exec(QStringLiteral(
+            "DELETE FROM MAINTENANCERECORD M WHERE M.MAINTENANCETYPE = 'Renewal' AND EXISTS (SELECT 1 FROM "
+            "MAINTENANCERECORD O WHERE O.MAINTENANCETYPE = 'Renewal' AND O.PK_ID <> M.PK_ID AND "
+            "(COALESCE(O.LASTPERFORMED, DATE '1899-12-30') > COALESCE(M.LASTPERFORMED, DATE '1899-12-30') OR "
+            "(COALESCE(O.LASTPERFORMED, DATE '1899-12-30') = COALESCE(M.LASTPERFORMED, DATE '1899-12-30') AND "
+            "O.PK_ID > M.PK_ID)))"));
+        if (!u.objectExists(QStringLiteral("IDX_MAINTENANCERECORD_DAY"), QStringLiteral("INDEX")))
+            u.exec(QStringLiteral("CREATE UNIQUE INDEX IDX_MAINTENANCERECORD_DAY ON MAINTENANCERECORD COMPUTED BY "
+                                  "(IIF(MAINTENANCETYPE = 'Renewal', MAINTENANCETYPE, NULL))"));
+        return true;
+    });
+}
+
 } // namespace zqx::schema_steps

@@ -282,6 +282,8 @@ const QList<SchemaUpgrader::Step> &SchemaUpgrader::steps()
         {40, "PhoneDigitIndexes", "AddPhoneDigitIndexes", AddPhoneDigitIndexes, nullptr},
         {41, "MemberAgeWindow", "AddMemberAgeWindow", AddMemberAgeWindow, nullptr},
         {42, "VehDeletedAlone", "AddVehicleDeletedAlone", AddVehicleDeletedAlone, nullptr},
+        {43, "MaintenanceDayIndex", "AddMaintenanceDayIndex", AddMaintenanceDayIndex, nullptr},
+        {44, "WidenSmsPassword", "WidenSmsPasswordColumn", WidenSmsPasswordColumn, nullptr},
     };
     return list;
 }

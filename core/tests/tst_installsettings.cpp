@@ -89,6 +89,9 @@ private Q_SLOTS:
         const zqx::InstallSettings again = zqx::InstallSettings::load();
         QCOMPARE(again.adminPassword(), first.adminPassword());
         QCOMPARE(again.programPassword(), first.programPassword());
+        QCOMPARE(first.credentialKey().size(), 32);
+        QCOMPARE(again.credentialKey(), first.credentialKey());
+        QVERIFY(first.credentialKey() != QByteArray(32, '\0'));
         QCOMPARE(contentOf(m_path), written);
         QCOMPARE(zqx::InstallSettings::current().programPassword(), first.programPassword());
         QCOMPARE(modeOf(m_path), mode_t(0600));
@@ -106,6 +109,7 @@ private Q_SLOTS:
         QCOMPARE(s.programPassword(), QStringLiteral("a,b c"));
         QCOMPARE(int(s.scramblerFixedByte()), 0xA5);
         QCOMPARE(s.adminUserName(), QStringLiteral("SYSDBA"));
+        QCOMPARE(s.credentialKey().size(), 32);
         QCOMPARE(modeOf(m_path), mode_t(0600));
         QCOMPARE(zqx::InstallSettings::load().adminUserName(), QStringLiteral("SYSDBA"));
     }
@@ -135,6 +139,9 @@ private Q_SLOTS:
         QTest::newRow("fixed byte leaves printable text printable") << QByteArray("[Scrambler]\nFixedByte=0x5A\n");
         QTest::newRow("fixed byte not a number") << QByteArray("[Scrambler]\nFixedByte=high\n");
         QTest::newRow("unquoted comma in a password") << QByteArray("[Database]\nAdminPassword=a,b\n");
+        QTest::newRow("credential key too short") << QByteArray("[Secrets]\nCredentialKey=00ff\n");
+        QTest::newRow("credential key not hexadecimal")
+            << QByteArray("[Secrets]\nCredentialKey=" + QByteArray(64, 'z') + "\n");
     }
     void invalidValuesAreRefused()
     {

@@ -95,6 +95,7 @@ const QStringList kRecordedKeys{
     "AddBillToEquake",       "AddBillToFire",      "AddBillToUmb",         "AddBillToWC",
     "AddBillToSurp",         "ExpandCommCovg",     "UserSessionID",
     "PendingUserIndex",      "PhoneDigitIndexes",  "MemberAgeWindow",      "VehDeletedAlone",
+    "MaintenanceDayIndex", "WidenSmsPassword",
 };
 
 } // namespace
@@ -194,6 +195,7 @@ private Q_SLOTS:
 
         QCOMPARE(domainOf(db, "BLDGINFO", "BLDG_TYPE"), QStringLiteral("D_STR_015"));
         QCOMPARE(domainOf(db, "PENDING", "DESCRIPTION"), QStringLiteral("D_STR_2000"));
+        QCOMPARE(domainOf(db, "PRODUCERS", "SMSPASSWORD"), QStringLiteral("D_STR_255"));
         for (const char *prefix : {"NEWTIER", "RENTIER"})
             for (int tier = 1; tier <= 5; ++tier)
                 QCOMPARE(domainOf(db, "POLICYDAT", QStringLiteral("%1%2PCT").arg(prefix).arg(tier)),
@@ -231,6 +233,35 @@ private Q_SLOTS:
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM MAINTENANCERECORD").toInt(), rows);
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM Z_LISTS WHERE TOPIC_NAME = 'HPolType'").toInt(), 10);
         QVERIFY(messages.requests().isEmpty());
+    }
+
+    void theMaintenanceDayKeepsOneRow()
+    {
+        RecordingMessageService messages;
+        ScopedMessageService scoped(&messages);
+        // Two workstations of an older database both inserted the day's row.
+        TestDatabase db{TestDatabase::BaseSchema{},
+                        {"INSERT INTO MAINTENANCERECORD (PK_ID, MAINTENANCETYPE, LASTPERFORMED) "
+                         "VALUES (901, 'Renewal', '2024-03-19')",
+                         "INSERT INTO MAINTENANCERECORD (PK_ID, MAINTENANCETYPE, LASTPERFORMED) "
+                         "VALUES (902, 'Renewal', '2024-03-20')",
+                         "INSERT INTO MAINTENANCERECORD (PK_ID, MAINTENANCETYPE, LASTPERFORMED) "
+                         "VALUES (903, 'Renewal', '2024-03-20')",
+                         "INSERT INTO MAINTENANCERECORD (PK_ID, MAINTENANCETYPE) VALUES (904, 'Renewal')"}};
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        upgrade(db);
+        QVERIFY2(messages.requests().isEmpty(), qPrintable(messages.requests().value(0).text));
+        QVERIFY(exists(db, "IDX_MAINTENANCERECORD_DAY", "INDEX"));
+        QCOMPARE(db.scalar("SELECT LIST(PK_ID || ':' || LASTPERFORMED) FROM MAINTENANCERECORD "
+                           "WHERE MAINTENANCETYPE = 'Renewal'").toString(),
+                 QStringLiteral("903:2024-03-20"));
+        // A second day row is refused; the upgrade keys stay free to repeat.
+        QVERIFY(!db.exec("INSERT INTO MAINTENANCERECORD (MAINTENANCETYPE, LASTPERFORMED) VALUES ('Renewal', "
+                         "'2024-03-21')"));
+        QVERIFY(db.exec("INSERT INTO MAINTENANCERECORD (MAINTENANCETYPE) VALUES ('MaintenanceDayIndex')"));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM MAINTENANCERECORD WHERE MAINTENANCETYPE = 'MaintenanceDayIndex'")
+                     .toInt(),
+                 2);
     }
 
     void failingStepIsNotRecordedAndIsReported_data()

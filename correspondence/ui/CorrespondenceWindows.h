@@ -34,6 +34,8 @@ public:
     ServiceResult composeLetter(CannedLetter letter, const LetterArguments &arguments) override;
     ServiceResult SetWPCommands(int kind) override;
     ServiceResult showAppointment(const AppointmentRequest &request) override;
+    // The AI assistant window, modally (AssistantCommand.cpp).
+    ServiceResult showAIAssistant() override;
 
     // The "&Print" submenu for the main window's File menu.
     QMenu *createPrintMenu(QWidget *parent);

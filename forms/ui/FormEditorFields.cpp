@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -67,6 +68,11 @@ protected:
         }
         QPlainTextEdit::keyPressEvent(event);
     }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QPlainTextEdit::mouseDoubleClickEvent(event);
+        m_editor->LenderDblClick(this);
+    }
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         m_editor->popupOpenedOn(this);
@@ -104,6 +110,11 @@ QWidget *FormEditorWindow::buildTextField(const FormItem &item, QWidget *canvas)
         QFont font = edit->font();
         font.setFamily(item.fontName);
         edit->setFont(font);
+    }
+    if (item.textColor) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Text, toQColor(*item.textColor));
+        edit->setPalette(palette);
     }
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
         // Longer texts could not be kept: the field stops at the stored size.

@@ -3,6 +3,8 @@
 #include "forms/CertificateFills.h"
 #include "forms/FormFields.h"
 #include "forms/FormsDataModule.h"
+#include "forms/Prefill.h"
+#include "forms/PrefillRecords.h"
 #include "forms/SavedForms.h"
 
 #include "core/app/Errors.h"
@@ -93,7 +95,22 @@ FormEditorWindow::FormEditorWindow(const XfdlForm &form, QWidget *parent)
     btnSave = new QPushButton(QStringLiteral("&Save"), pnlTopNav);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnSave->setToolTip(QStringLiteral("Save this form for future use or reference."));
-    for (QPushButton *b : {btnExit, btnSave}) {
+    btnPrint = new QPushButton(QStringLiteral("Pre&view"), pnlTopNav);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    btnPrint->setToolTip(QStringLiteral("Preview the form as it prints; print or e-mail it from there."));
+    btnPDF = new QPushButton(QStringLiteral("&Export"), pnlTopNav);
+    btnPDF->setObjectName(QStringLiteral("btnPDF"));
+    btnPDF->setToolTip(QStringLiteral("Save the form as a PDF file."));
+    btnDocMan = new QPushButton(QStringLiteral("D&ocMan"), pnlTopNav);
+    btnDocMan->setObjectName(QStringLiteral("btnDocMan"));
+    btnDocMan->setToolTip(QStringLiteral("File a PDF copy in the account's documents."));
+    btnScale = new QPushButton(QStringLiteral("S&cale"), pnlTopNav);
+    btnScale->setObjectName(QStringLiteral("btnScale"));
+    btnScale->setToolTip(QStringLiteral("Adjust the printed size of the form."));
+    btnHelp = new QPushButton(QStringLiteral("?"), pnlTopNav);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp->setToolTip(QStringLiteral("Print Preview vs Export"));
+    for (QPushButton *b : {btnExit, btnSave, btnPrint, btnPDF, btnDocMan, btnScale, btnHelp}) {
         b->setFlat(true);
         b->setAutoDefault(false);
         navigation->addWidget(b);
@@ -156,6 +173,11 @@ FormEditorWindow::FormEditorWindow(const XfdlForm &form, QWidget *parent)
         QApplication::restoreOverrideCursor();
         btnSave->parentWidget()->setFocus();
     });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(OutputPreview); });
+    connect(btnPDF, &QPushButton::clicked, this, [this] { btnPrintClick(OutputPdf); });
+    connect(btnDocMan, &QPushButton::clicked, this, [this] { btnPrintClick(OutputDocMan); });
+    connect(btnScale, &QPushButton::clicked, this, [this] { btnScaleClick(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
     connect(lblNext, &QPushButton::clicked, this, [this] { showPage(pgcDoc->currentIndex() + 1); });
     connect(lblPrior, &QPushButton::clicked, this, [this] { showPage(pgcDoc->currentIndex() - 1); });
 
@@ -309,6 +331,20 @@ std::unique_ptr<FormEditorWindow> FormEditorWindow::create(const OpenRequest &re
                 layout.savedCheck = [dm, id](const QString &name) { return GetSavedCheckValue(*dm, id, name); };
             }
         }
+        // A blank form opened for the launched policy is prefilled: the
+        // policy is loaded once, then each field is offered to the map.
+        std::shared_ptr<FormPrefill> prefill;
+        if (dm && request.savedFormId <= 0 && dm->LaunchedFromMain && !dm->SavedFormsTabActive) {
+            LoadPolicyRecords(*dm);
+            prefill = std::make_shared<FormPrefill>(*dm, request.layout.formNumber);
+            layout.prefill = [prefill](FormItem &item) {
+                try {
+                    prefill->PrefillField(item);
+                } catch (const std::exception &) {
+                    // A field whose value could not be read keeps what it had.
+                }
+            };
+        }
         // Each form is built with the scale stored now, not the one of the
         // form opened before.
         if (request.readPrintScale)
@@ -354,10 +390,13 @@ void FormEditorWindow::showEvent(QShowEvent *event)
             // Fills are the form's opening values, not the user's changes.
             for (const FieldFill &fill : CertificateFills(*m_dm, m_formNumber))
                 UpdateFieldByName(fill.name, fill.value);
+            if (!m_dm->SavedFormsTabActive)
+                ApplyInsurerLetters();
             SetFormModified(false);
         }
     }
     setWindowTitle(QStringLiteral("Form Editor"));
+    ReadPrintScaleSettings();
     btnExit->parentWidget()->setFocus();
     if (!m_cautionShown && m_dm) {
         m_cautionShown = true;

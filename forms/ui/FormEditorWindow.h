@@ -1,12 +1,16 @@
 #pragma once
+#include "forms/EditorFills.h"
 #include "forms/XfdlForm.h"
 
 #include <QDialog>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
+class QPagedPaintDevice;
+class QPainter;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -91,6 +95,39 @@ public:
 
     QPushButton *btnExit = nullptr;
     QPushButton *btnSave = nullptr;
+    QPushButton *btnPrint = nullptr;   // Tag 1: the preview
+    QPushButton *btnPDF = nullptr;     // Tag 2: the PDF export
+    QPushButton *btnDocMan = nullptr;  // Tag 4: the document-manager copy
+    QPushButton *btnScale = nullptr;
+    QPushButton *btnHelp = nullptr;
+
+    // Output: 1 preview, 2 PDF export, 3 e-mail, 4 document-manager copy.
+    enum OutputKindValue { OutputPreview = 1, OutputPdf = 2, OutputMail = 3, OutputDocMan = 4 };
+    int OutputKind = 0;
+    bool PrintingDone = false;
+    double EmfScaleFactor = 1.0;      // the print scale chosen in "Scale"
+    double EmfMicroScaleFactor = 0.0; // inches added to each printed page
+    void btnPrintClick(int kind);
+    void ProduceOutput(int kind);
+    // Draws every page of the form, one paper page each, into the file.
+    bool ExportPdf(const QString &path);
+    void btnScaleClick();
+    void btnHelpClick();
+    void ReadPrintScaleSettings();
+    // Where an export goes; a test may answer in the user's place. Empty
+    // for a cancelled choice.
+    std::function<QString(const QString &folder, const QString &fileName)> chooseExportPath;
+    // After a printed preview: the activity-log question, the row and the
+    // audit row.
+    void afterPrintedPreview();
+
+    // Fills: the insured picker of commercial and work-compensation
+    // policies, the insured's name and address, the insurer table from its
+    // letters, and the double click on a field.
+    void SelectInsured();
+    void UpdateInsdNameAddr();
+    void ApplyInsurerLetters();
+    void LenderDblClick(QWidget *field);
 
     QTabWidget *pgcDoc = nullptr;
     QStatusBar *StatusBar = nullptr;
@@ -110,6 +147,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void applyFills(const QList<FieldFill> &fills);
+    bool hasField(const QString &name) const;
+    QString fieldText(const QString &name) const;
+    void fillProducerContact();
+    void fillProducerEmail();
+    void fillHolder(const HolderTargets &targets, const QString &suffix);
+    void fillOtherLine(OtherLine line);
+    void fillInsuredContact(const QString &suffix);
+    void paintPages(QPainter &painter, QPagedPaintDevice &device);
+    void shiftGenderFields(int dx);
     QWidget *buildPage(const FormPage &page);
     QWidget *buildTextField(const FormItem &item, QWidget *canvas);
     QWidget *buildCheckBox(const FormItem &item, QWidget *canvas);

@@ -14,6 +14,7 @@
 #include "accounts/ui/AccountScreen.h"
 #include "shell/ui/CarrierTools.h"
 #include "correspondence/ui/CorrespondenceWindows.h"
+#include "correspondence/ui/TextMessageCommands.h"
 #include "shell/ui/ScreenOpener.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/MainStatusBar.h"
@@ -27,6 +28,7 @@
 #include "core/ui/FlashWindow.h"
 #include "core/ui/FormHelpers.h"
 #include "core/app/BenchMarker.h"
+#include "core/ui/ReportPreview.h"
 #include "core/ui/SplashWindow.h"
 #include "core/ui/WindowRescue.h"
 #include "platform/ProcessLauncher.h"
@@ -94,6 +96,9 @@ void ProgramStartup::createDataModule()
     // window's screen opener once it exists.
     m_policyServices = std::make_unique<PolicyScreenServices>(*DM, nullptr);
     setPolicyServices(m_policyServices.get());
+    // Every print opens in the print preview over the active window.
+    static PreviewDialogOutput previewOutput;
+    report::setReportOutput(&previewOutput);
     StartDataModule(*DM, m_arguments);
     if (Session.AppCanRun && m_splash)
         m_splash->setProgressText(QStringLiteral("Loading Software"));
@@ -205,6 +210,39 @@ void ProgramStartup::wireCorrespondence(MainWindow &form)
         const QList<QAction *> items = file->actions();
         const qsizetype phone = items.indexOf(form.menuItem(QStringLiteral("mnu_LogPhoneCall")));
         file->insertMenu(phone >= 0 && phone + 1 < items.size() ? items.at(phone + 1) : nullptr, print);
+    }
+    if (QMenu *file = form.menu(QStringLiteral("File1"))) {
+        // Text messages: File menu, both under the text-message right.
+        using Command = void (*)(DataModule &, QWidget *);
+        QAction *firstSeparator = nullptr;
+        for (QAction *a : file->actions())
+            if (a->isSeparator() && !firstSeparator)
+                firstSeparator = a;
+        auto addText = [&](const char *name, const QString &caption, const QString &hint, const char *keys, Command run) {
+            auto *item = new QAction(caption, file);
+            item->setObjectName(QString::fromLatin1(name));
+            item->setStatusTip(hint);
+            item->setToolTip(hint);
+            item->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+            QMainWindow *main = &form;
+            QObject::connect(item, &QAction::triggered, main, [main, run] {
+                if (!grUser.bSMStext) {
+                    MainWindow::PermissionDenied();
+                    return;
+                }
+                run(*DM, main);
+            });
+            file->insertAction(firstSeparator, item);
+        };
+        addText("mnuSendSMS", QStringLiteral("Send Text Message to CLIENT"),
+                QStringLiteral("Members must have cell phone numbers."), "Alt+T",
+                correspondence::ui::SendTextMessageToClient);
+        addText("mnuSendTextMessagetoEMPLOYEE", QStringLiteral("Send Text Message to EMPLOYEE"), QString(), "Alt+E",
+                correspondence::ui::SendTextMessageToEmployee);
+    }
+    {
+        correspondence::ui::CorrespondenceWindows *letters = m_correspondence.get();
+        form.setActionHandler(QStringLiteral("Action_AiAssistant"), [letters] { letters->showAIAssistant(); });
     }
     if (m_opener) {
         correspondence::ui::CorrespondenceWindows *letters = m_correspondence.get();

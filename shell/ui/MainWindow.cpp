@@ -1,5 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
+#include "accounting/AccountingServices.h"
+
 #include "backup/BackupRun.h"
 #include "backup/BackupServices.h"
 
@@ -310,6 +312,24 @@ void MainWindow::buildMenus()
     item(admin, "mnuEditCarrierList1", "Master &Carrier List");
     item(admin, "Brokers1", "Broker List");
     item(admin, "GlobalCarrierChange1", "Global Carrier Change Utility", "Ctrl+Shift+C");
+    admin->addSeparator();
+    // The accounting windows, each behind its right.
+    auto accountingCommand = [this, &item](QMenu *m, const char *name, const char *caption, const char *shortcut,
+                                    bool UserRecord::*right, ServiceResult (AccountingServices::*open)()) {
+        connect(item(m, name, caption, shortcut), &QAction::triggered, this, [right, open] {
+            if (!(grUser.*right)) {
+                PermissionDenied();
+                return;
+            }
+            (accountingServices().*open)();
+        });
+    };
+    accountingCommand(admin, "mnuPolicyCommission", "Policy List && Carrier Default Commission", "",
+                      &UserRecord::bGlobalAdmin, &AccountingServices::showPolicyCommissionWizard);
+    accountingCommand(admin, "mnuCreatePayPeriods", "Create Pay Periods", "", &UserRecord::bCommissionAdmin,
+                      &AccountingServices::showPayPeriodWizard);
+    accountingCommand(admin, "mnuARReconciliation", "Accounts Receivable Reconciliation", "Ctrl+Alt+F",
+                      &UserRecord::bCommissionAdmin, &AccountingServices::showARReconciliation);
 
     QMenu *view = topMenu("View1", "&View");
     for (const char *a : {"ActionOpenAutoForm", "ActionOpenBoatForm", "ActionOpenCommercialForm", "ActionOpenEarthquakeForm",

@@ -17,6 +17,7 @@
 #include "core/app/FeatureNotAvailable.h"
 #include "shell/ui/MainStatusBar.h"
 #include "shell/ui/Ribbon.h"
+#include "accounting/AccountingServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/ui/SideBar.h"
 
@@ -185,6 +186,46 @@ private Q_SLOTS:
             QCOMPARE(shown.first().title, QStringLiteral("Permission Denied"));
             QVERIFY(shown.first().text.startsWith("This permission is granted by management personnel"));
         }
+    }
+
+    void theAdminMenuOpensTheAccountingWindowsForTheirRights_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("global");
+        QTest::addColumn<bool>("commission");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("wizard, global admin") << "mnuPolicyCommission" << true << false << "wizard";
+        QTest::newRow("wizard, commission admin only") << "mnuPolicyCommission" << false << true << "";
+        QTest::newRow("pay periods, commission admin") << "mnuCreatePayPeriods" << false << true << "pay periods";
+        QTest::newRow("pay periods, global admin only") << "mnuCreatePayPeriods" << true << false << "";
+        QTest::newRow("receivables, commission admin") << "mnuARReconciliation" << false << true << "receivables";
+        QTest::newRow("receivables, no right") << "mnuARReconciliation" << false << false << "";
+    }
+    void theAdminMenuOpensTheAccountingWindowsForTheirRights()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, global);
+        QFETCH(bool, commission);
+        QFETCH(QString, opened);
+        struct Recording : AccountingServices
+        {
+            QStringList calls;
+            ServiceResult showPayPeriodWizard() override { calls << "pay periods"; return ServiceResult::Done; }
+            ServiceResult showPolicyCommissionWizard() override { calls << "wizard"; return ServiceResult::Done; }
+            ServiceResult showARReconciliation() override { calls << "receivables"; return ServiceResult::Done; }
+        } services;
+        setAccountingServices(&services);
+        World w;
+        QVERIFY(w.create());
+        grUser.bGlobalAdmin = global;
+        grUser.bCommissionAdmin = commission;
+        w.form->menuItem(item)->trigger();
+        setAccountingServices(nullptr);
+        QCOMPARE(services.calls, opened.isEmpty() ? QStringList() : QStringList{opened});
+        const QList<MessageRequest> shown = w.newMessages();
+        QCOMPARE(shown.size(), opened.isEmpty() ? 1 : 0);
+        if (opened.isEmpty())
+            QCOMPARE(shown.first().title, QStringLiteral("Permission Denied"));
     }
 
     // Two actions of one window on one key make Qt run neither ("Ambiguous

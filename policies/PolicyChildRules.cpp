@@ -1,5 +1,6 @@
 #include "policies/PolicyChildRules.h"
 
+#include "accounting/FeePosting.h"
 #include "core/app/AuditLog.h"
 #include "core/app/MessageService.h"
 #include "core/app/SessionState.h"
@@ -69,6 +70,12 @@ void PolicyChildRules::install()
         fees->events.onNewRecord = [](Dataset &ds) {
             setIfPresent(ds, "ENTER_DATE", QDateTime::currentDateTime());
             setIfPresent(ds, "POSTED", QStringLiteral("N"));
+        };
+        // A posted fee is in the reconciliation data and the receivables:
+        // deleting it needs the user's yes.
+        fees->events.beforeDelete = [](Dataset &ds) {
+            if (DeleteFeeWarning(text(ds, "POSTED")))
+                throw SilentAbort();
         };
     }
     if (dm.qCDrv)

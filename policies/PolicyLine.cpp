@@ -58,7 +58,7 @@ QList<PolicyLine> buildLines()
          {{"DETS_FEES", &DM_::qSFee}}},
         {ptUmbrella, "DETU", "POLNUM", "GEN_DETU_ID", &DM_::qUmb, "qUmb", "dsUmb", "frmUmb", "Umbrella", "UMBR", "UMBR", "SUMB", "P_UMBRPOLCOUNTS_UPDATE",
          "Umbrella", "Umbrella", "UMB", "Umbrella", "policy", "", "mnuUmbUndeletePolicy", "DETU_FEES", &DM_::qUFee,
-         E::None, true, true, true, true, false, false, W::TempOnly, 12, 36,
+         E::None, true, true, true, true, false, false, W::TempOnly, 12, 12,
          {{"DETU_HOLDERS", &DM_::qUHoldr}, {"DETU_AL3_REMARKS", &DM_::qURmk}, {"DETU_FEES", &DM_::qUFee}}},
         {ptWorkComp, "DETW", "POLNUM", "GEN_DETW_ID", &DM_::qWC, "qWC", "dsWC", "frmWC", "Workers' Compensation", "WC",
          "WORK", "SWORK", "P_WCPOLCOUNTS_UPDATE", "WorkComp", "WorkComp", "WC", "WorkComp", "policy", "", "mnuWCUndeletePolicy", "DETW_FEES",

@@ -1,7 +1,7 @@
 #include "ProgramStartup.h"
 
 #include "core/data/DataModule.h"
-#include "policies/PolicyRuleServices.h"
+#include "policies/ui/PolicyScreenServices.h"
 #include "accounts/ui/ActivityLogHooks.h"
 #include "accounts/ui/EventHistoryOpeners.h"
 #include "accounts/ui/TaskHooks.h"
@@ -97,8 +97,9 @@ void ProgramStartup::createDataModule()
 {
     DM = new DataModule();
     // The account screen asks the policy rules for its totals and for saving
-    // the policies' pending edits.
-    m_policyServices = std::make_unique<PolicyRuleServices>(*DM);
+    // the policies' pending edits; the policy screens open through the main
+    // window's screen opener once it exists.
+    m_policyServices = std::make_unique<PolicyScreenServices>(*DM, nullptr);
     setPolicyServices(m_policyServices.get());
     // Every print opens in the print preview over the active window.
     static PreviewDialogOutput previewOutput;
@@ -403,6 +404,9 @@ void ProgramStartup::createAccountScreen()
     auto *form = qobject_cast<MainWindow *>(m_mainForm.data());
     if (!form || !DM || !m_opener)
         return;
+    if (auto *services = dynamic_cast<PolicyScreenServices *>(m_policyServices.get()))
+        services->setOpener(m_opener);
+    WirePolicyScreens(*DM, form);
     accounts::CreateAccountScreen(*DM, *form, *m_opener);
 }
 

@@ -4,14 +4,17 @@
 #include <QString>
 #include <QStringList>
 
-// What the policy screens hand to the page and print layer: a grid of one of
-// the policy's child datasets printed as a list (landscape, shrunk to the
-// page width, "Printed: " and the time in the footer). The print layer
-// registers its handler; until then the user is told the print is not
-// available and nothing pretends to print.
+// What the policy screens print of a policy's child datasets: a grid printed
+// as a list (landscape, shrunk to the page width, the page number and
+// "Printed: " with the time in the footer), shown in the print preview.
+class QDateTime;
+
 namespace zqx {
 
 class Dataset;
+namespace report {
+class ReportDocument;
+}
 
 struct PolicyListPrintRequest
 {
@@ -22,10 +25,10 @@ struct PolicyListPrintRequest
     QStringList captions;
 };
 
-using PolicyListPrinter = ServiceResult (*)(const PolicyListPrintRequest &request);
-
-// The registered printer, or none (nullptr restores that).
-void setPolicyListPrinter(PolicyListPrinter printer);
+// The list's pages: every row of the dataset (read to its end), the fields
+// in order under their captions.
+report::ReportDocument buildPolicyList(const PolicyListPrintRequest &request, const QDateTime &printed);
+// Builds the list and shows it through the report output.
 ServiceResult printPolicyList(const PolicyListPrintRequest &request);
 
 } // namespace zqx

@@ -6,6 +6,7 @@
 #include "core/data/Dataset.h"
 #include "core/ui/FormHelpers.h"
 #include "policies/PolicyCounts.h"
+#include "policies/ui/AutoMakesDialog.h"
 #include "policies/ui/NullableEditors.h"
 #include "policies/ui/PolicyDialogs.h"
 #include "policies/ui/PolicyLineScreens.h"
@@ -116,6 +117,12 @@ ServiceResult PolicyScreenServices::lapseAlert(LapseAlertValues &values)
     values.cancellationDate = dialog.edCanDate->text();
     values.dueDate = dialog.edDueDate->text();
     values.amountDue = dialog.edAmtDue->text();
+    return ServiceResult::Done;
+}
+
+ServiceResult PolicyScreenServices::editAutoMakesAndModels()
+{
+    EditAutoMakesAndModels(m_dm, mainWindow());
     return ServiceResult::Done;
 }
 

@@ -33,6 +33,8 @@ public:
     ServiceResult editClaimRecord() override;
     ServiceResult selectPolicies(const PolicyPickRequest &request, QList<int> &checkedRows) override;
     ServiceResult lapseAlert(LapseAlertValues &values) override;
+    // "Edit Auto Makes & Models"; the dialog writes its own audit row.
+    ServiceResult editAutoMakesAndModels() override;
 
     // PolicyScreenHooks
     bool isScreenOpen(PolicyType line) const override;

@@ -260,11 +260,10 @@ void wireListEditors(DataModule &dm, MainWindow &form)
     }
     form.setActionHandler(
         QStringLiteral("Action_Auto_EditMakesAndModels"),
-        [module] {
+        [] {
             try {
-                if (policyServices().editAutoMakesAndModels() == ServiceResult::Done)
-                    LogUserHistory(module->IBCConnection1, grUser.ProducerCode, QStringLiteral("Edit"),
-                                   QStringLiteral("Auto makes and models ."), 0);
+                // The editor writes its own audit row when it closes.
+                policyServices().editAutoMakesAndModels();
             } catch (const std::exception &e) {
                 ShowGenericErrorMessage(QString::fromUtf8(e.what()), QStringLiteral("EditAutoMakes"));
             }

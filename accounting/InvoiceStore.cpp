@@ -292,4 +292,64 @@ void VoidInvoice(const QString &connectionName, qint64 headerKey, const QString 
     transaction.commit();
 }
 
+namespace {
+
+const QString HeaderColumns = QStringLiteral(
+    "PK_ID, INVOICE_NO, INVOICE_DATE, DUE_DATE, ACCNT_NUM, BILL_TO, REMARKS, TAG_LINE, "
+    "CAST(SUB_TOT AS VARCHAR(24)), CAST(AMT_PAID AS VARCHAR(24)), CAST(TOT_AMT_DUE AS VARCHAR(24))");
+
+StoredInvoice readHeader(const Dataset &q)
+{
+    StoredInvoice s;
+    s.key = q.field(0).asInteger();
+    s.number = q.field(1).asInteger();
+    s.invoiceDate = q.field(2).value().toDate();
+    s.dueDate = q.field(3).value().toDate();
+    s.accountNum = q.field(4).asString();
+    s.billTo = q.field(5).asString();
+    s.remark = q.field(6).asString();
+    s.tagLine = q.field(7).asString();
+    s.subTotal = q.field(8).asString();
+    s.amountPaid = q.field(9).asString();
+    s.totalDue = q.field(10).asString();
+    return s;
+}
+
+} // namespace
+
+QList<StoredInvoice> LoadLiveInvoices(const QString &connectionName)
+{
+    QList<StoredInvoice> list;
+    Dataset q(connectionName);
+    q.setSql(QStringLiteral("SELECT %1 FROM INVOICE_HEADER WHERE STATUS IS NULL OR STATUS NOT CONTAINING 'CANCELLED' "
+                            "ORDER BY INVOICE_DATE DESC, INVOICE_NO DESC")
+                 .arg(HeaderColumns));
+    q.open();
+    for (; !q.eof(); q.next())
+        list << readHeader(q);
+    q.close();
+    return list;
+}
+
+StoredInvoice LoadInvoice(const QString &connectionName, qint64 headerKey)
+{
+    Dataset q(connectionName);
+    q.setSql(QStringLiteral("SELECT %1 FROM INVOICE_HEADER WHERE PK_ID = :KEY").arg(HeaderColumns));
+    q.setParam(QStringLiteral("KEY"), headerKey);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    StoredInvoice s = readHeader(q);
+    q.close();
+    Dataset items(connectionName);
+    items.setSql(QStringLiteral("SELECT ITEM_A, ITEM_B, CAST(ITEM_AMT AS VARCHAR(24)) FROM INVOICE_ITEMS "
+                                "WHERE FK_ID = :KEY ORDER BY ITEM_NO"));
+    items.setParam(QStringLiteral("KEY"), headerKey);
+    items.open();
+    for (; !items.eof(); items.next())
+        s.lines << InvoiceLineText{items.field(0).asString(), items.field(1).asString(), items.field(2).asString()};
+    items.close();
+    return s;
+}
+
 } // namespace zqx

@@ -85,4 +85,25 @@ VoidRefusal CheckVoidInvoice(const QString &connectionName, qint64 headerKey, co
 // the database fails (everything rolled back).
 void VoidInvoice(const QString &connectionName, qint64 headerKey, const QString &reason, const QString &user);
 
+// A saved invoice as the void and reprint window lists it.
+struct StoredInvoice
+{
+    qint64 key = 0;
+    qint64 number = 0;
+    QDate invoiceDate;
+    QDate dueDate;
+    QString accountNum;
+    QString billTo;
+    QString remark;
+    QString tagLine;
+    QString subTotal;   // "125.00"; empty when not stored
+    QString amountPaid;
+    QString totalDue;
+    QList<InvoiceLineText> lines; // in item order
+};
+// The invoices not voided, newest first, without their lines.
+QList<StoredInvoice> LoadLiveInvoices(const QString &connectionName);
+// One invoice with its lines; key 0 when it is not there.
+StoredInvoice LoadInvoice(const QString &connectionName, qint64 headerKey);
+
 } // namespace zqx

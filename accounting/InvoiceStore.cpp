@@ -352,4 +352,28 @@ StoredInvoice LoadInvoice(const QString &connectionName, qint64 headerKey)
     return s;
 }
 
+QString LoadPaymentInstructions(const QString &connectionName)
+{
+    Dataset q(connectionName);
+    q.setSql(QStringLiteral("SELECT FIRST 1 USER_TEXT_FIELD FROM USER_TEXT WHERE ID = 'InvPayInstructn'"));
+    q.open();
+    const QString text = q.isEmpty() ? QString() : q.field(0).asString();
+    q.close();
+    return text;
+}
+
+void SavePaymentInstructions(const QString &connectionName, const QString &text)
+{
+    ScopedTransaction transaction(connectionName);
+    Dataset q(connectionName);
+    q.setSql(QStringLiteral("UPDATE USER_TEXT SET USER_TEXT_FIELD = :T WHERE ID = 'InvPayInstructn'"));
+    q.setParam(QStringLiteral("T"), text);
+    if (q.execute() == 0) {
+        q.setSql(QStringLiteral("INSERT INTO USER_TEXT (ID, USER_TEXT_FIELD) VALUES ('InvPayInstructn', :T)"));
+        q.setParam(QStringLiteral("T"), text);
+        q.execute();
+    }
+    transaction.commit();
+}
+
 } // namespace zqx

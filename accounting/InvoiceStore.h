@@ -85,6 +85,11 @@ VoidRefusal CheckVoidInvoice(const QString &connectionName, qint64 headerKey, co
 // the database fails (everything rolled back).
 void VoidInvoice(const QString &connectionName, qint64 headerKey, const QString &reason, const QString &user);
 
+// The payment instructions printed on every invoice (empty when none are
+// kept), and keeping new ones (the row is made when there is none).
+QString LoadPaymentInstructions(const QString &connectionName);
+void SavePaymentInstructions(const QString &connectionName, const QString &text);
+
 // A saved invoice as the void and reprint window lists it.
 struct StoredInvoice
 {

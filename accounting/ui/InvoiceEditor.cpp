@@ -151,8 +151,55 @@ void InvoiceEditor::loadSettings()
     const int position = InvoiceScaleAdjustment(adjustment);
     m_adjust->setValue(position);
     setAdjustment(position);
-    if (remark.typeId() == QMetaType::QString)
-        m_memos.value(QStringLiteral("mmoBottomRemark"))->setPlainText(remark.toString());
+    QPlainTextEdit *remarkMemo = m_memos.value(QStringLiteral("mmoBottomRemark"));
+    if (remark.typeId() == QMetaType::QString) {
+        m_defaultRemark = remark.toString();
+        remarkMemo->setPlainText(m_defaultRemark);
+    }
+    try {
+        m_paymentOriginal = LoadPaymentInstructions(m_connectionName);
+    } catch (const DatasetError &) {
+        m_paymentOriginal.clear(); // no instructions kept yet
+    }
+    m_memos.value(QStringLiteral("mmoPaymentInstructions"))->setPlainText(m_paymentOriginal);
+    connect(remarkMemo, &QPlainTextEdit::textChanged, this, [this] { m_remarkChanged = true; });
+}
+
+void InvoiceEditor::done(int result)
+{
+    offerToKeepTexts();
+    QDialog::done(result);
+}
+
+void InvoiceEditor::offerToKeepTexts()
+{
+    if (m_reprint || m_textsOffered)
+        return;
+    m_textsOffered = true;
+    const QString remark = text(QStringLiteral("mmoBottomRemark")).trimmed();
+    if (m_remarkChanged && remark != m_defaultRemark.trimmed()
+        && ZQXTaskDlg(QStringLiteral("Save the new bottom text to have it appear on all future invoices."), mtWarning,
+                      tcbYes | tcbNo, QStringLiteral("Bottom remark changed."),
+                      QStringLiteral("Save Bottom Remarks for future invoices?"))
+               == mrYes) {
+        try {
+            SetRegistryData(rrUser, RunTimeOptions, QStringLiteral("Invoice Remark"), remark, rdString);
+        } catch (const Error &e) {
+            ZQXShowMessage(e.message(), mtError);
+        }
+    }
+    const QString instructions = text(QStringLiteral("mmoPaymentInstructions"));
+    if (instructions != m_paymentOriginal
+        && ZQXTaskDlg(QStringLiteral("Save the new Payment Instruction to have them appear on all future invoices."),
+                      mtWarning, tcbYes | tcbNo, QStringLiteral("Payment Instructions changed."),
+                      QStringLiteral("Save Payment Instructions for future invoices?"))
+               == mrYes) {
+        try {
+            SavePaymentInstructions(m_connectionName, instructions);
+        } catch (const DatasetError &e) {
+            ZQXShowMessage(QString::fromUtf8(e.what()), mtError);
+        }
+    }
 }
 
 void InvoiceEditor::setAdjustment(int position)

@@ -46,7 +46,12 @@ public:
     SavedInvoice saved() const { return m_saved; }
     QHash<QString, QString> pageTexts() const;
 
+    // Closing offers to keep a changed remark and changed payment
+    // instructions for all future invoices.
+    void done(int result) override;
+
 private:
+    void offerToKeepTexts();
     void buildPage();
     void loadSettings();
     void setAdjustment(int position);
@@ -58,6 +63,10 @@ private:
     bool m_printed = false;
     bool m_recomputing = false;
     SavedInvoice m_saved;
+    QString m_defaultRemark;
+    QString m_paymentOriginal;
+    bool m_remarkChanged = false;
+    bool m_textsOffered = false;
     double m_scaleFactor = 1.0;
     QWidget *m_page = nullptr;
     QScrollArea *m_scroll = nullptr;

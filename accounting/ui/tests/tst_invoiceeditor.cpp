@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "accounting/InvoiceStore.h"
 #include "accounting/ui/InvoiceEditor.h"
+#include "core/app/Registry.h"
 #include "core/report/ReportOutput.h"
 
 #include <QLineEdit>
@@ -184,6 +185,60 @@ private Q_SLOTS:
         QVERIFY(pages.shown.first().contains(QStringLiteral("00000042")));
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM INVOICE_HEADER").toInt(), 0);
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM DATABASE_EVENT_HISTORY").toInt(), 0);
+    }
+
+    void closingOffersToKeepChangedTexts_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("instructions");
+        QTest::newRow("kept") << int(mrYes) << "New instructions";
+        QTest::newRow("original kept") << int(mrNo) << "Old instructions";
+    }
+    void closingOffersToKeepChangedTexts()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, instructions);
+        TestDatabase db(TestDatabase::BaseSchema{},
+                        {"CREATE TABLE USER_TEXT (ID VARCHAR(15), USER_TEXT_FIELD BLOB SUB_TYPE TEXT)",
+                         "INSERT INTO USER_TEXT (ID, USER_TEXT_FIELD) VALUES ('InvPayInstructn', 'Old instructions')"});
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+        QVERIFY(SetRegistryData(rrUser, "Run-Time Options", "Invoice Remark", "Old remark", rdString));
+        RecordingMessageService messages;
+        ScopedMessageService scoped(&messages);
+        messages.queueAnswer(answer);
+        messages.queueAnswer(answer);
+        InvoiceEditor editor(db.connectionName(), 12, "ADM");
+        QCOMPARE(editor.text("mmoPaymentInstructions"), QStringLiteral("Old instructions"));
+        QCOMPARE(editor.text("mmoBottomRemark"), QStringLiteral("Old remark"));
+        editor.setText("mmoBottomRemark", "New remark");
+        editor.setText("mmoPaymentInstructions", "New instructions");
+        editor.reject();
+        QCOMPARE(messages.requests().size(), 2);
+        QCOMPARE(messages.requests().at(0).title, QStringLiteral("Save Bottom Remarks for future invoices?"));
+        QCOMPARE(messages.requests().at(1).title, QStringLiteral("Save Payment Instructions for future invoices?"));
+        QCOMPARE(db.scalar("SELECT USER_TEXT_FIELD FROM USER_TEXT WHERE ID = 'InvPayInstructn'").toString(), instructions);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM USER_TEXT").toInt(), 1);
+        QVariant remark;
+        GetRegistryData(rrUser, "Run-Time Options", "Invoice Remark", remark);
+        QCOMPARE(remark.toString(), answer == mrYes ? QStringLiteral("New remark") : QStringLiteral("Old remark"));
+    }
+
+    void unchangedTextsAskNothing()
+    {
+        TestDatabase db(TestDatabase::BaseSchema{},
+                        {"CREATE TABLE USER_TEXT (ID VARCHAR(15), USER_TEXT_FIELD BLOB SUB_TYPE TEXT)"});
+        RecordingMessageService messages;
+        ScopedMessageService scoped(&messages);
+        InvoiceEditor editor(db.connectionName(), 12, "ADM");
+        editor.reject();
+        QCOMPARE(messages.requests().size(), 0);
+        // New instructions where none were kept make the row.
+        InvoiceEditor second(db.connectionName(), 12, "ADM");
+        second.setText("mmoPaymentInstructions", "Pay by check.");
+        messages.queueAnswer(mrYes);
+        second.reject();
+        QCOMPARE(db.scalar("SELECT USER_TEXT_FIELD FROM USER_TEXT WHERE ID = 'InvPayInstructn'").toString(),
+                 QStringLiteral("Pay by check."));
     }
 
     void screenshot()

@@ -6,29 +6,27 @@
 #include "accounting/ui/InvoiceEditor.h"
 #include "accounts/TaskHelperHooks.h"
 #include "core/app/MessageService.h"
-#include "policies/ui/PolicyDialogs.h"
+#include "policies/PolicyServices.h"
 
 namespace zqx {
 
 namespace {
 
-bool pickWithCheckList(QWidget *parent, const QList<QStringList> &rows, QList<int> &checked)
+// The policy check list belongs to the policy windows; it is reached through
+// their services.
+bool pickWithCheckList(const QList<QStringList> &rows, QList<int> &checked)
 {
-    PolicyCheckListDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("SELECT POLICIES FOR INVOICE"));
-    dialog.setColumns({{QStringLiteral("Status"), 48},
+    PolicyPickRequest request;
+    request.caption = QStringLiteral("SELECT POLICIES FOR INVOICE");
+    request.columns = {{QStringLiteral("Status"), 48},
                        {QStringLiteral("Renewal"), 70},
                        {QStringLiteral("Carrier or Description"), 165},
                        {QStringLiteral("Type"), 80},
                        {QStringLiteral("Policy No"), 105},
                        {QStringLiteral("AMT"), 50},
-                       {QStringLiteral("Period"), 50}});
-    for (const QStringList &row : rows)
-        dialog.addItem(row, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    checked = dialog.checkedRows();
-    return true;
+                       {QStringLiteral("Period"), 50}};
+    request.items = rows;
+    return policyServices().selectPolicies(request, checked) == ServiceResult::Done;
 }
 
 } // namespace
@@ -55,7 +53,7 @@ bool RunInvoiceFromPolicies(const InvoiceFromPoliciesContext &context)
             columns << c.columns;
         QList<int> checked;
         const bool picked = context.pick ? context.pick(columns, checked)
-                                         : pickWithCheckList(context.parent, columns, checked);
+                                         : pickWithCheckList(columns, checked);
         if (!picked)
             return false;
         QList<InvoiceLineText> lines;

@@ -1,0 +1,168 @@
+#include "PolicyRulesFixture.h"
+#include "TestRegistry.h"
+#include "core/app/Utils.h"
+#include "policies/BuildingInfo.h"
+
+#include <QtTest>
+
+using namespace zqx;
+using zqx::test::PolicyRulesFixture;
+
+class TestBuildingInfo : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { setErrorBeepHandler({}); }
+
+    void shareIsKeptAsDecimal_data()
+    {
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<double>("kept");
+        QTest::addColumn<bool>("beeped");
+        QTest::newRow("25 is a percentage") << 25.0 << true << 0.25 << true;
+        QTest::newRow("0.25 is a decimal") << 0.25 << true << 0.25 << false;
+        QTest::newRow("1 is all") << 1.0 << true << 1.0 << false;
+        QTest::newRow("100 is all") << 100.0 << true << 1.0 << true;
+        QTest::newRow("0 stays") << 0.0 << true << 0.0 << false;
+        QTest::newRow("101 is refused") << 101.0 << false << 0.0 << false;
+        QTest::newRow("below 0 is refused") << -1.0 << false << 0.0 << false;
+    }
+    void shareIsKeptAsDecimal()
+    {
+        QFETCH(double, typed);
+        QFETCH(bool, allowed);
+        QFETCH(double, kept);
+        QFETCH(bool, beeped);
+        QCOMPARE(IsBuildingShareAllowed(typed), allowed);
+        if (!allowed)
+            return;
+        int beeps = 0;
+        setErrorBeepHandler([&beeps] { ++beeps; });
+        QCOMPARE(BuildingShareAsDecimal(typed), kept);
+        QCOMPARE(beeps > 0, beeped);
+    }
+
+    void groupTotal_data()
+    {
+        QTest::addColumn<QList<double>>("shares");
+        QTest::addColumn<int>("total");
+        QTest::newRow("too much") << QList<double>{0.5, 0.3, 0.3} << 110;
+        QTest::newRow("exactly all") << QList<double>{0.5, 0.3, 0.2} << 100;
+        QTest::newRow("none") << QList<double>{} << 0;
+        QTest::newRow("half rounds to even down") << QList<double>{0.125, 0.0} << 12;
+        QTest::newRow("half rounds to even up") << QList<double>{0.135} << 14;
+        QTest::newRow("thirds") << QList<double>{0.333, 0.333, 0.333} << 100;
+    }
+    void groupTotal()
+    {
+        QFETCH(QList<double>, shares);
+        QFETCH(int, total);
+        QCOMPARE(BuildingShareTotal(shares), total);
+    }
+
+    // A share saved without leaving its box is still kept as a decimal, and
+    // the row carries the user stamp.
+    void savedSharesBecomeDecimals()
+    {
+        PolicyRulesFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        Dataset &buildings = *f.dm->qBldInfo;
+        buildings.open();
+        buildings.insert();
+        buildings.field(QStringLiteral("ADDRESS1")).setAsString(QStringLiteral("12 Main St"));
+        buildings.field(QStringLiteral("WOOD_SIDING_PCT")).setAsString(QStringLiteral("50"));
+        buildings.field(QStringLiteral("BRICK_VENEER_PCT")).setAsString(QStringLiteral("0.5"));
+        buildings.field(QStringLiteral("BASEMENT_PERCENT")).setAsString(QStringLiteral("100"));
+        buildings.post();
+        QCOMPARE(f.value(QStringLiteral("SELECT WOOD_SIDING_PCT FROM BLDGINFO")).toDouble(), 0.5);
+        QCOMPARE(f.value(QStringLiteral("SELECT BRICK_VENEER_PCT FROM BLDGINFO")).toDouble(), 0.5);
+        QCOMPARE(f.value(QStringLiteral("SELECT BASEMENT_PERCENT FROM BLDGINFO")).toDouble(), 1.0);
+        QCOMPARE(f.value(QStringLiteral("SELECT FK_ID FROM BLDGINFO")).toLongLong(), 1);
+        QVERIFY(f.value(QStringLiteral("SELECT USER_FOR_LOGGING FROM BLDGINFO")).toString().startsWith(
+            QStringLiteral("JS@")));
+    }
+
+    void candidates_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("items");
+        const QString flood = QStringLiteral("» FLOOD POLICY FOR:     12 Main St - POLICY: FL-1");
+        const QString quake = QStringLiteral("» EARTHQUAKE POLICY FOR:     12 Main St - POLICY: EQ-1");
+        const QString fire = QStringLiteral("» FIRE POLICY FOR:     12 Main St - POLICY: F-1");
+        // Earthquake first for a fire policy; the box text is trimmed.
+        QTest::newRow("fire, trailing blank") << int(ptFire) << "12 Main St " << QStringList{quake, flood};
+        QTest::newRow("fire, other street") << int(ptFire) << "12 Main Street" << QStringList{};
+        QTest::newRow("flood") << int(ptFlood) << "12 Main St" << QStringList{quake, fire};
+        QTest::newRow("earthquake") << int(ptEarthQuake) << "12 Main St" << QStringList{fire, flood};
+    }
+    // Candidates are live policies of the same account at the same address
+    // with a building key (0 included); dropped, other accounts' and unkeyed
+    // policies are not.
+    void candidates()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, items);
+        PolicyRulesFixture f({
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, ADDRESS1, FK_BLDGINFO) VALUES "
+                           "(10, 1, 'A', 'F-1', '12 Main St', 0)"),
+            QStringLiteral("INSERT INTO DETFLD (PK_ID, FK_ID, STATUS, POLNUM, ADDRESS1, FK_BLDGINFO) VALUES "
+                           "(20, 1, 'P', 'FL-1', '12 Main St', 5)"),
+            QStringLiteral("INSERT INTO DETFLD (PK_ID, FK_ID, STATUS, POLNUM, ADDRESS1, FK_BLDGINFO) VALUES "
+                           "(21, 1, 'D', 'FL-2', '12 Main St', 5)"),
+            QStringLiteral("INSERT INTO DETFLD (PK_ID, FK_ID, STATUS, POLNUM, ADDRESS1, FK_BLDGINFO) VALUES "
+                           "(22, 2, 'A', 'FL-3', '12 Main St', 6)"),
+            QStringLiteral("INSERT INTO DETFLD (PK_ID, FK_ID, STATUS, POLNUM, ADDRESS1) VALUES "
+                           "(23, 1, 'A', 'FL-4', '12 Main St')"),
+            QStringLiteral("INSERT INTO DETEQ (PK_ID, FK_ID, STATUS, POLNUM, ADDRESS1, FK_BLDGINFO) VALUES "
+                           "(30, 1, 'I', 'EQ-1', '12 Main St', 5)"),
+        });
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        QStringList shown;
+        for (const BuildingCandidate &c :
+             FindBuildingCandidates(f.dm->IBCConnection1, PolicyType(line), 1, typed))
+            shown << c.itemText();
+        QCOMPARE(shown, items);
+    }
+
+    void policiesOfBuilding()
+    {
+        PolicyRulesFixture f({
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, FK_BLDGINFO) VALUES (10, 1, 'A', 'F-1', 5)"),
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, FK_BLDGINFO) VALUES (11, 1, 'I', 'F-2', 5)"),
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, FK_BLDGINFO) VALUES (12, 1, 'A', 'F-3', 6)"),
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, FK_BLDGINFO) VALUES (13, 2, 'A', 'F-4', 5)"),
+        });
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        QCOMPARE(CountPoliciesOfBuilding(f.dm->IBCConnection1, ptFire, 1, 5), 2);
+        QCOMPARE(CountPoliciesOfBuilding(f.dm->IBCConnection1, ptFire, 1, 6), 1);
+        QCOMPARE(CountPoliciesOfBuilding(f.dm->IBCConnection1, ptFlood, 1, 5), 0);
+    }
+
+    void linkInfo_data()
+    {
+        QTest::addColumn<int>("launchedBy");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("fire") << 1
+                              << "The building information entered for this Fire policy will not need to be "
+                                 "re-entered for Flood or Earthquake policies";
+        QTest::newRow("flood") << 2
+                               << "The building information entered for this Flood policy will not need to be "
+                                  "re-entered for Fire or Earthquake policies";
+        QTest::newRow("earthquake") << 3
+                                    << "The building information entered for this Earthquake policy will not need "
+                                       "to be re-entered for Fire or Flood policies";
+        QTest::newRow("main window") << 0 << "Link not possible with that Line of Business.";
+    }
+    void linkInfo()
+    {
+        QFETCH(int, launchedBy);
+        QFETCH(QString, start);
+        QVERIFY2(BuildingLinkInfoText(launchedBy).startsWith(start), qPrintable(BuildingLinkInfoText(launchedBy)));
+    }
+};
+
+ZQX_TEST_CLASS(TestBuildingInfo)
+#include "tst_buildinginfo.moc"

@@ -185,4 +185,84 @@ int CountPoliciesOfBuilding(const QString &connection, PolicyType type, qint64 a
     return static_cast<int>(q.field(0).asInteger());
 }
 
+namespace {
+
+bool pending(const Dataset &ds)
+{
+    return ds.state() == Dataset::State::Edit || ds.state() == Dataset::State::Insert;
+}
+
+Dataset &lineDataset(DataModule &dm, PolicyType type)
+{
+    switch (type) {
+    case ptFire: return *dm.qFire;
+    case ptFlood: return *dm.qFlood;
+    case ptEarthQuake: return *dm.qEquake;
+    default: throw std::invalid_argument("not a line with building information");
+    }
+}
+
+PolicyType typeOfLabel(const QString &label)
+{
+    for (PolicyType t : {ptFire, ptFlood, ptEarthQuake})
+        if (BuildingLineOf(t).label == label.trimmed().toUpper())
+            return t;
+    throw std::invalid_argument("unknown building line");
+}
+
+} // namespace
+
+void PositionBuildingOfCandidate(DataModule &dm, const BuildingCandidate &candidate, const QString &address)
+{
+    Dataset &buildings = *dm.qBldInfo;
+    if (!buildings.isActive())
+        buildings.open();
+    if (pending(buildings))
+        buildings.cancel();
+    if (candidate.buildingKey > 0 && buildings.locate(QStringLiteral("PK_ID"), candidate.buildingKey))
+        return;
+    buildings.insert();
+    buildings.field(QStringLiteral("ADDRESS1")).setAsString(address.trimmed());
+}
+
+void LinkPolicyToBuilding(DataModule &dm, PolicyType type)
+{
+    const BuildingLine &line = BuildingLineOf(type);
+    Dataset &policy = lineDataset(dm, type);
+    Dataset &buildings = *dm.qBldInfo;
+    const qint64 policyKey = policy.field(QStringLiteral("PK_ID")).asInteger();
+    if (!pending(buildings))
+        buildings.edit();
+    buildings.field(line.linkColumn).setAsInteger(policyKey);
+    buildings.post();
+    const qint64 building = buildings.field(QStringLiteral("PK_ID")).asInteger();
+    if (!pending(policy))
+        policy.edit();
+    policy.field(QStringLiteral("FK_BLDGINFO")).setAsInteger(building);
+    policy.post();
+    policy.refresh();
+    policy.locate(QStringLiteral("PK_ID"), policyKey);
+}
+
+void LinkCandidateToBuilding(DataModule &dm, const BuildingCandidate &candidate, qint64 account, qint64 building)
+{
+    const BuildingLine &line = BuildingLineOf(typeOfLabel(candidate.label));
+    Dataset q(dm.IBCConnection1);
+    q.setSql(QStringLiteral("UPDATE ") + line.table
+             + QStringLiteral(" SET FK_BLDGINFO = :BUILDING WHERE FK_ID = :ACCOUNT AND POLNUM = :POLNUM"));
+    q.setParam(QStringLiteral("BUILDING"), building);
+    q.setParam(QStringLiteral("ACCOUNT"), account);
+    q.setParam(QStringLiteral("POLNUM"), candidate.policyNumber.trimmed());
+    q.execute();
+    q.setSql(QStringLiteral("UPDATE BLDGINFO SET ") + line.linkColumn + QStringLiteral(" = :POLICY WHERE PK_ID = :BUILDING"));
+    q.setParam(QStringLiteral("POLICY"), candidate.policyKey);
+    q.setParam(QStringLiteral("BUILDING"), building);
+    q.execute();
+    // The shown building row must not write its old link columns back.
+    if (dm.qBldInfo->isActive()) {
+        dm.qBldInfo->refresh();
+        dm.qBldInfo->locate(QStringLiteral("PK_ID"), building);
+    }
+}
+
 } // namespace zqx

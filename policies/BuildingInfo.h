@@ -76,4 +76,18 @@ QList<BuildingCandidate> FindBuildingCandidates(const QString &connection, Polic
 // How many of the account's policies of the line point to this building.
 int CountPoliciesOfBuilding(const QString &connection, PolicyType type, qint64 account, qint64 building);
 
+// Puts qBldInfo on the building a chosen candidate already describes, or
+// on a new row with the policy's address when the candidate has none, so the
+// dialog shows (and the link then uses) the candidate's own building.
+void PositionBuildingOfCandidate(DataModule &dm, const BuildingCandidate &candidate, const QString &address);
+
+// Links the current policy of the line to the current row of qBldInfo: the
+// building's link column of the line gets the policy's key, the policy gets
+// the building's key; both are posted and the policy is read again.
+void LinkPolicyToBuilding(DataModule &dm, PolicyType type);
+
+// Points a candidate of another line (all its rows with that number) to the
+// building, and the building's link column of that line to the candidate.
+void LinkCandidateToBuilding(DataModule &dm, const BuildingCandidate &candidate, qint64 account, qint64 building);
+
 } // namespace zqx

@@ -141,6 +141,52 @@ private Q_SLOTS:
         QCOMPARE(CountPoliciesOfBuilding(f.dm->IBCConnection1, ptFlood, 1, 5), 0);
     }
 
+    void linkChosenCandidate_data()
+    {
+        QTest::addColumn<qint64>("candidateBuilding");
+        QTest::addColumn<QString>("shownAddress");
+        // The candidate's own building, not whichever row happened to be current.
+        QTest::newRow("candidate has a building") << qint64(5) << "12 Main St (flood)";
+        QTest::newRow("candidate has none") << qint64(0) << "12 Main St";
+    }
+    void linkChosenCandidate()
+    {
+        QFETCH(qint64, candidateBuilding);
+        QFETCH(QString, shownAddress);
+        PolicyRulesFixture f({
+            QStringLiteral("INSERT INTO BLDGINFO (PK_ID, FK_ID, ADDRESS1) VALUES (4, 1, 'Elsewhere')"),
+            QStringLiteral("INSERT INTO BLDGINFO (PK_ID, FK_ID, ADDRESS1, FK_FLOOD_ID) VALUES "
+                           "(5, 1, '12 Main St (flood)', 20)"),
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, CARRIER, ADDRESS1) VALUES "
+                           "(10, 1, 'A', 'F-1', 'Acme Mutual', '12 Main St')"),
+            QStringLiteral("INSERT INTO DETFLD (PK_ID, FK_ID, STATUS, POLNUM, ADDRESS1, FK_BLDGINFO) VALUES "
+                           "(20, 1, 'A', 'FL-1', '12 Main St', %1)").arg(candidateBuilding),
+        });
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        Dataset &fire = f.policies(ptFire);
+        QVERIFY(fire.locate(QStringLiteral("PK_ID"), 10));
+        const QList<BuildingCandidate> found =
+            FindBuildingCandidates(f.dm->IBCConnection1, ptFire, 1, QStringLiteral("12 Main St"));
+        QCOMPARE(found.size(), 1);
+        f.dm->qBldInfo->open();
+        QVERIFY(f.dm->qBldInfo->locate(QStringLiteral("PK_ID"), 4));
+        PositionBuildingOfCandidate(*f.dm, found.first(), QStringLiteral("12 Main St "));
+        QCOMPARE(f.dm->qBldInfo->field(QStringLiteral("ADDRESS1")).asString(), shownAddress);
+        LinkPolicyToBuilding(*f.dm, ptFire);
+        const qint64 building = f.dm->qBldInfo->field(QStringLiteral("PK_ID")).asInteger();
+        QVERIFY(building != 4);
+        LinkCandidateToBuilding(*f.dm, found.first(), 1, building);
+        QCOMPARE(fire.field(QStringLiteral("FK_BLDGINFO")).asInteger(), building);
+        QCOMPARE(f.value(QStringLiteral("SELECT FK_BLDGINFO FROM DETF WHERE PK_ID = 10")).toLongLong(), building);
+        QCOMPARE(f.value(QStringLiteral("SELECT FK_BLDGINFO FROM DETFLD WHERE PK_ID = 20")).toLongLong(), building);
+        QCOMPARE(f.value(QStringLiteral("SELECT FK_FIRE_ID FROM BLDGINFO WHERE PK_ID = %1").arg(building)).toLongLong(),
+                 10);
+        QCOMPARE(f.value(QStringLiteral("SELECT FK_FLOOD_ID FROM BLDGINFO WHERE PK_ID = %1").arg(building)).toLongLong(),
+                 20);
+        // The other building is untouched.
+        QVERIFY(f.value(QStringLiteral("SELECT FK_FIRE_ID FROM BLDGINFO WHERE PK_ID = 4")).isNull());
+    }
+
     void linkInfo_data()
     {
         QTest::addColumn<int>("launchedBy");

@@ -498,4 +498,18 @@ void BuildingInfoDialog::done(int result)
     QDialog::done(result);
 }
 
+void ShowBuildingInformation(DataModule &dm, QWidget *parent)
+{
+    try {
+        if (!dm.qBldInfo->isActive())
+            dm.qBldInfo->open();
+    } catch (const std::exception &e) {
+        ZQXShowMessage(QString::fromLocal8Bit(e.what()), mtError);
+        return;
+    }
+    BuildingInfoDialog dialog(dm, parent);
+    dialog.LaunchedBy = 0;
+    dialog.exec();
+}
+
 } // namespace zqx

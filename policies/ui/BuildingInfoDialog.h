@@ -65,4 +65,8 @@ private:
     QHash<QString, class QComboBox *> m_lists;
 };
 
+// The main window's "Building Information": the account's current building
+// row in the dialog, with no policy to link.
+void ShowBuildingInformation(DataModule &dm, QWidget *parent);
+
 } // namespace zqx

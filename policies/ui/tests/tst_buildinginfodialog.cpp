@@ -1,4 +1,5 @@
 #include "../../tests/PolicyRulesFixture.h"
+#include "ModalDriver.h"
 #include "TestRegistry.h"
 #include "core/app/Utils.h"
 #include "policies/ui/BuildingInfoDialog.h"
@@ -195,6 +196,26 @@ private Q_SLOTS:
         QCOMPARE(texts(f.messages).join(QLatin1Char('|')), messages.join(QLatin1Char('|')));
         QCOMPARE(f.value(QStringLiteral("SELECT FK_BLDGINFO FROM DETF WHERE PK_ID = 10")).toLongLong(), fireBuilding);
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM BLDGINFO")), 1);
+    }
+
+    // From the main window: the account's building, nothing to link.
+    void openedFromTheMainWindow()
+    {
+        PolicyRulesFixture f({QStringLiteral("INSERT INTO BLDGINFO (PK_ID, FK_ID, ADDRESS1) VALUES (5, 1, '12 Main St')")});
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        QString shown;
+        ModalDriver driver([&](QWidget *w) {
+            auto *dialog = qobject_cast<BuildingInfoDialog *>(w);
+            if (!dialog)
+                return;
+            shown = dialog->findChild<QLineEdit *>(QStringLiteral("edtAddress1"))->text();
+            dialog->btnLinkInfo->click();
+            dialog->btnCancel->click();
+        });
+        ShowBuildingInformation(*f.dm, nullptr);
+        QVERIFY(!driver.timedOut());
+        QCOMPARE(shown, QStringLiteral("12 Main St"));
+        QCOMPARE(texts(f.messages), QStringList{QStringLiteral("Link not possible with that Line of Business.")});
     }
 
     void notLinkedSaysSo()

@@ -3,6 +3,7 @@
 #include "core/app/Utils.h"
 #include "core/data/DataModule.h"
 #include "core/data/Dataset.h"
+#include "core/db/ScopedTransaction.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -263,6 +264,49 @@ void LinkCandidateToBuilding(DataModule &dm, const BuildingCandidate &candidate,
         dm.qBldInfo->refresh();
         dm.qBldInfo->locate(QStringLiteral("PK_ID"), building);
     }
+}
+
+QString MultipleLinkQuestion(PolicyType type, int count, const BuildingDescription &building)
+{
+    const QString sentence =
+        type == ptFire ? QStringLiteral("building described below. Only one policy each of Fire, Flood, and Earthquake "
+                                        "can be linked to the same building. HINT: Make sure addresses are a ")
+                       : QStringLiteral("building described below. Only one Fire, and one Flood, and one Earthquake "
+                                        "policy can be linked to the same building. HINT: Make sure addresses are a ");
+    return IntToWords(count) + QLatin1Char(' ') + ProperCase(BuildingLineOf(type).word)
+           + QStringLiteral(" policies are linked to the ") + sentence + QStringLiteral("perfect match.\n\n")
+           + QStringLiteral("Click YES if this policy covers this building.\n")
+           + QStringLiteral("Click NO to enter new info for this building.\n\n") + QStringLiteral("Building Description: \n")
+           + QStringLiteral("\tAddress:\t") + building.address + QLatin1Char('\n') + QStringLiteral("\tYear:\t")
+           + building.year + QLatin1Char('\n') + QStringLiteral("\tArea:\t") + building.area + QLatin1Char('\n')
+           + QStringLiteral("\tType:\t") + building.type + QLatin1Char('\n') + QLatin1Char('\n')
+           + QStringLiteral("Does this policy cover the above building?");
+}
+
+QStringList UnlinkOtherPolicies(const QString &connection, PolicyType type, qint64 account, qint64 building,
+                                const QString &keptPolicyNumber)
+{
+    const QString table = BuildingLineOf(type).table;
+    QStringList numbers;
+    ScopedTransaction transaction(connection);
+    Dataset q(connection);
+    q.setSql(QStringLiteral("SELECT POLNUM FROM ") + table
+             + QStringLiteral(" WHERE FK_ID = :ACCOUNT AND FK_BLDGINFO = :BUILDING AND POLNUM <> :POLNUM ORDER BY PK_ID"));
+    q.setParam(QStringLiteral("ACCOUNT"), account);
+    q.setParam(QStringLiteral("BUILDING"), building);
+    q.setParam(QStringLiteral("POLNUM"), keptPolicyNumber);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        numbers << q.field(0).asString();
+    q.close();
+    q.setSql(QStringLiteral("UPDATE ") + table
+             + QStringLiteral(" SET FK_BLDGINFO = 0 WHERE FK_ID = :ACCOUNT AND FK_BLDGINFO = :BUILDING AND POLNUM <> :POLNUM"));
+    q.setParam(QStringLiteral("ACCOUNT"), account);
+    q.setParam(QStringLiteral("BUILDING"), building);
+    q.setParam(QStringLiteral("POLNUM"), keptPolicyNumber);
+    q.execute();
+    transaction.commit();
+    return numbers;
 }
 
 } // namespace zqx

@@ -90,4 +90,20 @@ void LinkPolicyToBuilding(DataModule &dm, PolicyType type);
 // building, and the building's link column of that line to the candidate.
 void LinkCandidateToBuilding(DataModule &dm, const BuildingCandidate &candidate, qint64 account, qint64 building);
 
+// What the multiple-link question says of a building shared by `count`
+// policies of one line.
+struct BuildingDescription
+{
+    QString address;
+    QString year;
+    QString area;
+    QString type;
+};
+QString MultipleLinkQuestion(PolicyType type, int count, const BuildingDescription &building);
+
+// Unlinks (FK_BLDGINFO 0) the account's other policies of the line that share
+// the building, in one transaction; returns their policy numbers.
+QStringList UnlinkOtherPolicies(const QString &connection, PolicyType type, qint64 account, qint64 building,
+                                const QString &keptPolicyNumber);
+
 } // namespace zqx

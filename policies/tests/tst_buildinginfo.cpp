@@ -187,6 +187,51 @@ private Q_SLOTS:
         QVERIFY(f.value(QStringLiteral("SELECT FK_FIRE_ID FROM BLDGINFO WHERE PK_ID = 4")).isNull());
     }
 
+    void multipleLinkQuestion_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("fire") << int(ptFire)
+                              << "two Fire policies are linked to the building described below. Only one policy each "
+                                 "of Fire, Flood, and Earthquake can be linked";
+        QTest::newRow("flood") << int(ptFlood)
+                               << "two Flood policies are linked to the building described below. Only one Fire, and "
+                                  "one Flood, and one Earthquake policy can be linked";
+    }
+    void multipleLinkQuestion()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, start);
+        const QString text = MultipleLinkQuestion(PolicyType(line), 2,
+                                                  {QStringLiteral("12 Main St"), QStringLiteral("1990"),
+                                                   QStringLiteral("1800"), QStringLiteral("Ranch")});
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+        QVERIFY(text.contains(QLatin1String("perfect match.\n\nClick YES if this policy covers this building.\n")));
+        QVERIFY(text.contains(
+            QLatin1String("Building Description: \n\tAddress:\t12 Main St\n\tYear:\t1990\n\tArea:\t1800\n"
+                          "\tType:\tRanch\n\nDoes this policy cover the above building?")));
+    }
+
+    // Yes to the multiple-link question keeps this policy's link only; other
+    // buildings and other accounts are left alone.
+    void otherPoliciesAreUnlinked()
+    {
+        PolicyRulesFixture f({
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, FK_BLDGINFO) VALUES (10, 1, 'A', 'F-1', 5)"),
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, FK_BLDGINFO) VALUES (11, 1, 'I', 'F-2', 5)"),
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, FK_BLDGINFO) VALUES (12, 1, 'A', 'F-3', 5)"),
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, FK_BLDGINFO) VALUES (13, 1, 'A', 'F-4', 6)"),
+            QStringLiteral("INSERT INTO DETF (PK_ID, FK_ID, STATUS, POLNUM, FK_BLDGINFO) VALUES (14, 2, 'A', 'F-5', 5)"),
+        });
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        const QStringList numbers = UnlinkOtherPolicies(f.dm->IBCConnection1, ptFire, 1, 5, QStringLiteral("F-1"));
+        QCOMPARE(numbers, (QStringList{"F-2", "F-3"}));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETF WHERE FK_BLDGINFO = 0")), 2);
+        QCOMPARE(f.value(QStringLiteral("SELECT FK_BLDGINFO FROM DETF WHERE PK_ID = 10")).toLongLong(), 5);
+        QCOMPARE(f.value(QStringLiteral("SELECT FK_BLDGINFO FROM DETF WHERE PK_ID = 13")).toLongLong(), 6);
+        QCOMPARE(f.value(QStringLiteral("SELECT FK_BLDGINFO FROM DETF WHERE PK_ID = 14")).toLongLong(), 5);
+    }
+
     void linkInfo_data()
     {
         QTest::addColumn<int>("launchedBy");

@@ -1,4 +1,5 @@
 #include "policies/PolicyChildRules.h"
+#include "policies/BuildingInfo.h"
 
 #include "accounting/FeePosting.h"
 #include "core/app/AuditLog.h"
@@ -61,6 +62,7 @@ PolicyChildRules::PolicyChildRules(DataModule &dm, PolicyDataRules &rules)
 void PolicyChildRules::install()
 {
     DataModule &dm = m_dm;
+    InstallBuildingInfoRules(dm);
     // The fee rows start unposted and dated; the remark and holder rows
     // need nothing beyond the link their master gives them.
     for (const PolicyLine &line : policyLines()) {

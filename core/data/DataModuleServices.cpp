@@ -20,6 +20,7 @@ const char *const kStampedDatasets[] = {
     "qAuto", "qFire", "qBoat", "qComm", "qEquake", "qHealth", "qLife", "qSurp", "qUmb", "qFlood", "qWC", "qFin",
     "qVeh", "qAend", "qFend", "qSPP", "qBend", "qCend", "qWC_CL", "qCLoc", "qCveh", "qCequip", "qCondo", "qCDrv",
     "qCHoldr", "qFHoldr", "qWHoldr", "qBHoldr", "qAHoldr", "qUHoldr", "qWLocs", "qWend", "qPmtInfo", "qPmtPols",
+    "qBldInfo",
 };
 
 // Members and policies are deleted with the stamp written first, so the

@@ -7,6 +7,7 @@
 #include "core/ui/FormHelpers.h"
 #include "policies/PolicyCounts.h"
 #include "policies/ui/AutoMakesDialog.h"
+#include "policies/ui/BuildingInfoDialog.h"
 #include "policies/ui/NullableEditors.h"
 #include "policies/ui/PolicyDialogs.h"
 #include "policies/ui/PolicyLineScreens.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/ScreenOpener.h"
 
 #include <QLabel>
+#include <QAction>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -180,6 +182,11 @@ void WirePolicyScreens(DataModule &dm, MainWindow *mainForm)
         counts->setObjectName(QStringLiteral("PolicyCounts1"));
         QPointer<MainWindow> main(mainForm);
         QObject::connect(counts, &QAction::triggered, mainForm, [data, main] { ShowPolicyCounts(*data, main); });
+    }
+    if (auto *building = mainForm->findChild<QAction *>(QStringLiteral("Action_ShowBuildingInfo"))) {
+        QPointer<MainWindow> main(mainForm);
+        QObject::connect(building, &QAction::triggered, mainForm,
+                         [data, main] { ShowBuildingInformation(*data, main); });
     }
 }
 

@@ -148,6 +148,8 @@ QWidget *AutoScreen::buildVehiclePage()
             grid->addWidget(editor, i / pairs, (i % pairs) * 2 + 1);
             ++i;
         }
+        for (int c = 0; c < pairs; ++c)
+            grid->setColumnStretch(c * 2 + 1, 1);
         return box;
     };
 
@@ -429,9 +431,9 @@ void AutoScreen::carYearExit()
     const int typed = year ? year->text().trimmed().toInt(&ok) : 0;
     if (ok) {
         const int completed = CompleteCarYear(typed, QDate::currentDate().year());
-        if (completed != typed) {
+        Dataset &veh = *dm().qVeh;
+        if (!veh.isActive() || veh.isEmpty() || veh.field(QStringLiteral("CARYEAR")).asString().trimmed() != QString::number(completed)) {
             try {
-                Dataset &veh = *dm().qVeh;
                 if (!editing(veh))
                     veh.isEmpty() ? veh.append() : veh.edit();
                 veh.field(QStringLiteral("CARYEAR")).setAsString(QString::number(completed));

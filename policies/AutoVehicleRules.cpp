@@ -226,6 +226,53 @@ void AutoVehicleCommands::bodilyInjuryLeft()
         veh.field(QStringLiteral("PD")).setAsString(*pd);
 }
 
+bool AutoVehicleCommands::ratedDriverChosen(qint64 memberKey, int currentYear)
+{
+    Dataset member(m_dm.IBCConnection1);
+    member.setSql(QStringLiteral("SELECT FIRSTNAME, LASTNAME, AGE, POINTS, DOB, CREDITSCORE, FK_ID FROM FAMILYMEMBERS "
+                                 "WHERE PK_ID = :KEY"));
+    member.setParam(QStringLiteral("KEY"), memberKey);
+    member.open();
+    if (member.isEmpty())
+        return false;
+    editOrInsertVehicle();
+    Dataset &veh = *m_dm.qVeh;
+    veh.field(QStringLiteral("DRIVERID")).setAsInteger(memberKey);
+    veh.field(QStringLiteral("FIRSTNAME")).setAsString(member.field(0).asString().trimmed());
+    veh.field(QStringLiteral("LASTNAME")).setAsString(member.field(1).asString().trimmed());
+    veh.field(QStringLiteral("DRIVERAGE")).setValue(member.field(2).value());
+    veh.field(QStringLiteral("POINTS")).setValue(member.field(3).value());
+    if (!member.field(4).isNull())
+        veh.field(QStringLiteral("EXPERIENCE"))
+            .setAsString(QString::number(DrivingExperience(currentYear, member.field(4).asDate().year())));
+
+    Dataset &autos = *m_dm.qAuto;
+    const QString memberScore = member.field(5).asString().trimmed();
+    const QString policyScore = autos.isActive() && !autos.isEmpty()
+                                    ? autos.field(QStringLiteral("CREDITSCORE")).asString().trimmed()
+                                    : QString();
+    if (memberScore.isEmpty() && !policyScore.isEmpty()) {
+        Dataset update(m_dm.IBCConnection1);
+        update.setSql(QStringLiteral("UPDATE FAMILYMEMBERS SET CREDITSCORE = :SCORE WHERE PK_ID = :KEY"));
+        update.setParam(QStringLiteral("SCORE"), policyScore);
+        update.setParam(QStringLiteral("KEY"), memberKey);
+        update.execute();
+        if (m_dm.qMembers && m_dm.qMembers->isActive()) {
+            m_dm.qMembers->refresh();
+            m_dm.qMembers->locate(QStringLiteral("PK_ID"), memberKey);
+        }
+    } else if (autos.isActive() && (!autos.isEmpty() || editing(autos))) {
+        if (!editing(autos))
+            autos.edit();
+        autos.field(QStringLiteral("CREDITSCORE")).setAsString(memberScore);
+        try {
+            autos.post();
+        } catch (const SilentAbort &) {
+        }
+    }
+    return true;
+}
+
 bool AutoVehicleCommands::cascadePolicyStatus(const QString &status)
 {
     Dataset &autos = *m_dm.qAuto;

@@ -87,6 +87,12 @@ public:
     // when vehicles were changed.
     bool cascadePolicyStatus(const QString &status);
 
+    // The rated driver was chosen from the account's members: the vehicle
+    // takes the member's key, names, age, points and experience; the credit
+    // score goes from the policy to a member without one, else from the
+    // member to the policy. false when the member is not found.
+    bool ratedDriverChosen(qint64 memberKey, int currentYear);
+
 private:
     void editOrInsertVehicle();
     DataModule &m_dm;

@@ -230,6 +230,44 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETA_AUTOS")), 0);
     }
 
+    void ratedDriverCopiesTheMemberAndExchangesTheScore_data()
+    {
+        QTest::addColumn<QString>("memberScore"); // null: none
+        QTest::addColumn<QString>("policyScore");
+        QTest::addColumn<QString>("expectedMember");
+        QTest::addColumn<QString>("expectedPolicy");
+        QTest::newRow("member without a score takes the policy's") << QString() << "720" << "720" << "720";
+        QTest::newRow("member's score overwrites the policy's") << "650" << "720" << "650" << "650";
+        QTest::newRow("both blank stay blank") << QString() << QString() << QString() << QString();
+    }
+    void ratedDriverCopiesTheMemberAndExchangesTheScore()
+    {
+        QFETCH(QString, memberScore);
+        QFETCH(QString, policyScore);
+        QFETCH(QString, expectedMember);
+        QFETCH(QString, expectedPolicy);
+        const auto sqlText = [](const QString &s) { return s.isNull() ? QStringLiteral("NULL") : "'" + s + "'"; };
+        PolicyRulesFixture f({QStringLiteral("INSERT INTO DETA (PK_ID, FK_ID, STATUS, POLNUM, CREDITSCORE) "
+                                             "VALUES (10, 1, 'A', 'PA-10', %1)").arg(sqlText(policyScore)),
+                              vehicle(11, "A", "1.00"),
+                              QStringLiteral("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME, AGE, POINTS, "
+                                             "DOB, CREDITSCORE) VALUES (21, 1, 'Bob', 'Harper', 36, 2, '1990-05-01', %1)")
+                                  .arg(sqlText(memberScore))});
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        f.policies(ptAuto);
+        f.dm->qVeh->open();
+        QVERIFY(AutoVehicleCommands(*f.dm).ratedDriverChosen(21, 2026));
+        f.dm->qVeh->post();
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETA_AUTOS WHERE PK_ID = 11 AND DRIVERID = 21 "
+                                        "AND FIRSTNAME = 'Bob' AND LASTNAME = 'Harper' AND DRIVERAGE = 36 AND POINTS = 2 "
+                                        "AND TRIM(EXPERIENCE) = '20'")),
+                 1);
+        QCOMPARE(f.value(QStringLiteral("SELECT COALESCE(TRIM(CREDITSCORE), '') FROM FAMILYMEMBERS WHERE PK_ID = 21")).toString(),
+                 expectedMember.isNull() ? QString(QLatin1String("")) : expectedMember);
+        QCOMPARE(f.value(QStringLiteral("SELECT COALESCE(TRIM(CREDITSCORE), '') FROM DETA WHERE PK_ID = 10")).toString(),
+                 expectedPolicy.isNull() ? QString(QLatin1String("")) : expectedPolicy);
+    }
+
     void leavingBodilyInjurySetsTheLiabilityLimits()
     {
         PolicyRulesFixture f({AutoPolicy,

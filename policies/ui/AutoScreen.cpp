@@ -190,8 +190,12 @@ QWidget *AutoScreen::buildVehiclePage()
     adddrivers->setMaximumHeight(60);
     m_vehicles->bind(adddrivers, QStringLiteral("ADDDRIVERS"));
     m_vehicleEditors.insert(QStringLiteral("ADDDRIVERS"), adddrivers);
+    m_ratedDriver = new QComboBox(this);
+    m_ratedDriver->setObjectName(QStringLiteral("cboRatedDriver"));
+    connect(m_ratedDriver, &QComboBox::activated, this, [this](int index) { ratedDriverPicked(index); });
     auto *driver = group(QStringLiteral("Rated Driver"),
-                         {{QStringLiteral("First:"), vehicleLine(QStringLiteral("FIRSTNAME"), "edDriverFirst")},
+                         {{QStringLiteral("Rated Driver:"), m_ratedDriver},
+                          {QStringLiteral("First:"), vehicleLine(QStringLiteral("FIRSTNAME"), "edDriverFirst")},
                           {QStringLiteral("Last:"), vehicleLine(QStringLiteral("LASTNAME"), "edDriverLast")},
                           {QStringLiteral("Age:"), vehicleLine(QStringLiteral("DRIVERAGE"), "edDriverAge")},
                           {QStringLiteral("Points:"), vehicleLine(QStringLiteral("POINTS"), "edPoints")},
@@ -311,6 +315,7 @@ void AutoScreen::showEvent(QShowEvent *event)
     PolicyScreen::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        fillRatedDrivers();
         ApplyDropDownLists();
         SynchronizeTabs();
     }
@@ -318,7 +323,31 @@ void AutoScreen::showEvent(QShowEvent *event)
 
 void AutoScreen::lineActivated()
 {
+    fillRatedDrivers();
     refreshVehicleEditors();
+}
+
+void AutoScreen::fillRatedDrivers()
+{
+    m_ratedDriver->blockSignals(true);
+    m_ratedDriver->clear();
+    m_ratedDriver->addItems(memberNames());
+    m_ratedDriver->setCurrentIndex(-1);
+    m_ratedDriver->blockSignals(false);
+}
+
+void AutoScreen::ratedDriverPicked(int index)
+{
+    const qint64 key = memberKeyAt(index);
+    if (key <= 0)
+        return;
+    try {
+        AutoVehicleCommands(dm()).ratedDriverChosen(key, QDate::currentDate().year());
+    } catch (const std::exception &e) {
+        showError(e);
+    }
+    refreshVehicleEditors();
+    binder()->refresh();
 }
 
 void AutoScreen::refreshVehicleEditors()

@@ -34,6 +34,9 @@ public:
     void biExit();
     void biDblClick();
     void applyDefaultLimits();
+    // The rated-driver list closed on the member at `index` (-1: none).
+    void ratedDriverPicked(int index);
+    QComboBox *ratedDriverBox() const { return m_ratedDriver; }
     void ApplyDropDownLists() override;
 
     QTabBar *vehicleTabs() const { return m_tabs; }
@@ -51,10 +54,12 @@ private:
     QLineEdit *vehicleLine(const QString &column, const char *name);
     QComboBox *vehicleCombo(const QString &column, const char *name, const QString &topic = {});
     void refreshVehicleEditors();
+    void fillRatedDrivers();
 
     DataBinder *m_vehicles = nullptr;
     QTabBar *m_tabs = nullptr;
     QLabel *m_caption = nullptr;
+    QComboBox *m_ratedDriver = nullptr;
     QHash<QString, QWidget *> m_vehicleEditors;
     QHash<QString, QString> m_topics; // vehicle column -> vocabulary topic
     bool m_shown = false;

@@ -126,6 +126,22 @@ private Q_SLOTS:
         QCOMPARE(f.dm->qVeh->field(QStringLiteral("VEHMAKE")).asString(), QStringLiteral("New"));
     }
 
+    void pickingTheRatedDriverFillsTheVehicle()
+    {
+        AutoFixture f({AutoPolicy, vehicle(13, "A", "2020", "Ford", "Focus"),
+                       QStringLiteral("INSERT INTO FAMILYMEMBERS (PK_ID, FK_ID, FIRSTNAME, LASTNAME, AGE, POINTS) "
+                                      "VALUES (21, 1, 'Bob', 'Harper', 36, 2)")});
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        QComboBox *drivers = f.screen->ratedDriverBox();
+        QCOMPARE(drivers->count(), 1);
+        f.screen->ratedDriverPicked(0);
+        auto *last = qobject_cast<QLineEdit *>(f.screen->vehicleEditor(QStringLiteral("LASTNAME")));
+        QVERIFY(last);
+        QCOMPARE(last->text(), QStringLiteral("Harper"));
+        f.dm->qVeh->post();
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETA_AUTOS WHERE PK_ID = 13 AND DRIVERID = 21 AND DRIVERAGE = 36")), 1);
+    }
+
     void stateCardsShowForTheAgencyState_data()
     {
         QTest::addColumn<QString>("state");

@@ -273,6 +273,17 @@ bool AutoVehicleCommands::ratedDriverChosen(qint64 memberKey, int currentYear)
     return true;
 }
 
+void AutoVehicleCommands::setAdditionalDrivers(const QStringList &checkedLines)
+{
+    QStringList names;
+    for (const QString &line : checkedLines) {
+        const int paren = line.indexOf(QLatin1Char('('));
+        names << (paren < 0 ? line : line.left(paren)).trimmed();
+    }
+    editOrInsertVehicle();
+    m_dm.qVeh->field(QStringLiteral("ADDDRIVERS")).setAsString(names.join(QLatin1Char('\n')));
+}
+
 bool AutoVehicleCommands::cascadePolicyStatus(const QString &status)
 {
     Dataset &autos = *m_dm.qAuto;

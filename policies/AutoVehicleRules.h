@@ -93,6 +93,10 @@ public:
     // member to the policy. false when the member is not found.
     bool ratedDriverChosen(qint64 memberKey, int currentYear);
 
+    // The checked lines of the other-drivers list ("First Last      (age)")
+    // become the vehicle's additional drivers, one name a line, without ages.
+    void setAdditionalDrivers(const QStringList &checkedLines);
+
 private:
     void editOrInsertVehicle();
     DataModule &m_dm;

@@ -268,6 +268,30 @@ private Q_SLOTS:
                  expectedPolicy.isNull() ? QString(QLatin1String("")) : expectedPolicy);
     }
 
+    void otherDriversAreStoredWithoutAges_data()
+    {
+        QTest::addColumn<bool>("hasVehicle");
+        QTest::newRow("the current vehicle") << true;
+        QTest::newRow("a policy without vehicles gets one") << false;
+    }
+    void otherDriversAreStoredWithoutAges()
+    {
+        QFETCH(bool, hasVehicle);
+        QStringList rows{AutoPolicy};
+        if (hasVehicle)
+            rows << vehicle(11, "A", "1.00");
+        PolicyRulesFixture f(rows);
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        f.policies(ptAuto);
+        f.dm->qVeh->open();
+        AutoVehicleCommands(*f.dm).setAdditionalDrivers(
+            {QStringLiteral("Bob Harper      (36)"), QStringLiteral("Ann Harper      (17)")});
+        f.dm->qVeh->post();
+        QCOMPARE(f.value(QStringLiteral("SELECT ADDDRIVERS FROM DETA_AUTOS WHERE FK_ID = 10")).toString(),
+                 QStringLiteral("Bob Harper\nAnn Harper"));
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETA_AUTOS WHERE FK_ID = 10")), 1);
+    }
+
     void leavingBodilyInjurySetsTheLiabilityLimits()
     {
         PolicyRulesFixture f({AutoPolicy,

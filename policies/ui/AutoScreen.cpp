@@ -9,6 +9,7 @@
 #include "core/ui/DataBinder.h"
 #include "core/ui/DatasetNavigator.h"
 #include "core/ui/FormHelpers.h"
+#include "core/ui/RadioOrCheckDialog.h"
 #include "policies/AutoReferenceLists.h"
 #include "policies/AutoVehicleRules.h"
 #include "policies/ui/AutoMakesDialog.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -193,6 +195,9 @@ QWidget *AutoScreen::buildVehiclePage()
     m_ratedDriver = new QComboBox(this);
     m_ratedDriver->setObjectName(QStringLiteral("cboRatedDriver"));
     connect(m_ratedDriver, &QComboBox::activated, this, [this](int index) { ratedDriverPicked(index); });
+    auto *otherDrivers = new QPushButton(QStringLiteral("Othr Drvrs"), this);
+    otherDrivers->setObjectName(QStringLiteral("btnOtherDrivers"));
+    connect(otherDrivers, &QPushButton::clicked, this, [this] { otherDriversClick(); });
     auto *driver = group(QStringLiteral("Rated Driver"),
                          {{QStringLiteral("Rated Driver:"), m_ratedDriver},
                           {QStringLiteral("First:"), vehicleLine(QStringLiteral("FIRSTNAME"), "edDriverFirst")},
@@ -206,7 +211,8 @@ QWidget *AutoScreen::buildVehiclePage()
                           {QStringLiteral("City"), vehicleLine(QStringLiteral("CITY"), "edGarageCity")},
                           {QStringLiteral("State"), vehicleLine(QStringLiteral("STATE"), "edGarageState")},
                           {QStringLiteral("Zip"), vehicleLine(QStringLiteral("ZIP"), "edGarageZip")},
-                          {QStringLiteral("Additional Drivers:"), adddrivers}},
+                          {QStringLiteral("Additional Drivers:"), adddrivers},
+                          {QString(), otherDrivers}},
                          2);
     QComboBox *bi = vehicleCombo(QStringLiteral("BI"), "cboBI", QStringLiteral("ABI"));
     auto *coverages = group(QStringLiteral("Coverages"),
@@ -348,6 +354,44 @@ void AutoScreen::ratedDriverPicked(int index)
     }
     refreshVehicleEditors();
     binder()->refresh();
+}
+
+void AutoScreen::otherDriversClick()
+{
+    QStringList entries;
+    try {
+        if (dm().qHousehold && dm().qHousehold->isActive() && !dm().qHousehold->isEmpty()) {
+            Dataset q(dm().IBCConnection1);
+            q.setSql(QStringLiteral("SELECT FIRSTNAME, LASTNAME, AGE FROM FAMILYMEMBERS WHERE FK_ID = :ACCOUNT "
+                                    "ORDER BY LASTNAME, FIRSTNAME"));
+            q.setParam(QStringLiteral("ACCOUNT"), dm().qHousehold->field(QStringLiteral("PK_ID")).asInteger());
+            q.open();
+            for (q.first(); !q.eof(); q.next())
+                entries << q.field(0).asString().trimmed() + QLatin1Char(' ') + q.field(1).asString().trimmed()
+                               + QStringLiteral("      (") + q.field(2).asString() + QLatin1Char(')');
+        }
+    } catch (const std::exception &e) {
+        showError(e);
+        return;
+    }
+    RadioOrCheckDialog dialog(mainWindow() ? mainWindow() : this);
+    dialog.setWindowTitle(QStringLiteral("Select Additional Drivers."));
+    dialog.Prompt->setText(QStringLiteral("Select Drivers from Members listed below:"));
+    dialog.CheckBoxes->show();
+    for (const QString &e : entries)
+        dialog.addCheckItem(e);
+    CenterFormOnMainForm(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QStringList checked;
+    for (int row : dialog.checkedItems())
+        checked << entries[row];
+    try {
+        AutoVehicleCommands(dm()).setAdditionalDrivers(checked);
+    } catch (const std::exception &e) {
+        showError(e);
+    }
+    refreshVehicleEditors();
 }
 
 void AutoScreen::refreshVehicleEditors()

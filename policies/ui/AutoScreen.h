@@ -36,6 +36,8 @@ public:
     void applyDefaultLimits();
     // The rated-driver list closed on the member at `index` (-1: none).
     void ratedDriverPicked(int index);
+    // "Othr Drvrs": the account's members to check as additional drivers.
+    void otherDriversClick();
     QComboBox *ratedDriverBox() const { return m_ratedDriver; }
     void ApplyDropDownLists() override;
 

@@ -284,6 +284,23 @@ void AutoVehicleCommands::setAdditionalDrivers(const QStringList &checkedLines)
     m_dm.qVeh->field(QStringLiteral("ADDDRIVERS")).setAsString(names.join(QLatin1Char('\n')));
 }
 
+bool AutoVehicleCommands::garageZipLookedUp(const QString &zip)
+{
+    const QString key = zip.trimmed().left(5);
+    if (key.isEmpty())
+        return false;
+    Dataset zips(m_dm.IBCConnection1);
+    zips.setSql(QStringLiteral("SELECT FIRST 1 CITY, STATE FROM ZIPS WHERE UPPER(ZIP) STARTING WITH UPPER(:ZIP) ORDER BY ZIP"));
+    zips.setParam(QStringLiteral("ZIP"), key);
+    zips.open();
+    if (zips.isEmpty())
+        return false;
+    editOrInsertVehicle();
+    m_dm.qVeh->field(QStringLiteral("CITY")).setAsString(zips.field(0).asString().trimmed());
+    m_dm.qVeh->field(QStringLiteral("STATE")).setAsString(zips.field(1).asString().trimmed());
+    return true;
+}
+
 bool AutoVehicleCommands::cascadePolicyStatus(const QString &status)
 {
     Dataset &autos = *m_dm.qAuto;

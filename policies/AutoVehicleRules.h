@@ -97,6 +97,11 @@ public:
     // become the vehicle's additional drivers, one name a line, without ages.
     void setAdditionalDrivers(const QStringList &checkedLines);
 
+    // The garage zip was double-clicked: the city and state of the zip's
+    // first five characters from the zip table; false when the zip is blank
+    // or not known (the vehicle is then left alone).
+    bool garageZipLookedUp(const QString &zip);
+
 private:
     void editOrInsertVehicle();
     DataModule &m_dm;

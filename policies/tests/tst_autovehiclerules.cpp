@@ -292,6 +292,36 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETA_AUTOS WHERE FK_ID = 10")), 1);
     }
 
+    void garageZipFillsCityAndState_data()
+    {
+        QTest::addColumn<QString>("zip");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("city");
+        QTest::newRow("five digits") << "90210" << true << "Beverly Hills";
+        QTest::newRow("zip plus four, blanks around") << " 90210-1234 " << true << "Beverly Hills";
+        QTest::newRow("unknown zip") << "12345" << false << "Oldtown";
+        QTest::newRow("blank") << "  " << false << "Oldtown";
+    }
+    void garageZipFillsCityAndState()
+    {
+        QFETCH(QString, zip);
+        QFETCH(bool, found);
+        QFETCH(QString, city);
+        PolicyRulesFixture f({AutoPolicy,
+                              QStringLiteral("INSERT INTO ZIPS (PK_ID, ZIP, CITY, STATE) VALUES (1, '90210', 'Beverly Hills', 'CA')"),
+                              QStringLiteral("INSERT INTO DETA_AUTOS (PK_ID, FK_ID, STATUS, CARYEAR, VEHMAKE, VEHMODEL, VIN, "
+                                             "CITY, STATE) VALUES (11, 10, 'A', '2020', 'Ford', 'Focus', 'V11', 'Oldtown', 'NV')")});
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        f.policies(ptAuto);
+        f.dm->qVeh->open();
+        QCOMPARE(AutoVehicleCommands(*f.dm).garageZipLookedUp(zip), found);
+        if (f.dm->qVeh->state() != Dataset::State::Browse)
+            f.dm->qVeh->post();
+        QCOMPARE(f.value(QStringLiteral("SELECT CITY FROM DETA_AUTOS WHERE PK_ID = 11")).toString(), city);
+        QCOMPARE(f.value(QStringLiteral("SELECT STATE FROM DETA_AUTOS WHERE PK_ID = 11")).toString(),
+                 found ? QStringLiteral("CA") : QStringLiteral("NV"));
+    }
+
     void leavingBodilyInjurySetsTheLiabilityLimits()
     {
         PolicyRulesFixture f({AutoPolicy,

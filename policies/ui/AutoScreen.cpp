@@ -254,6 +254,8 @@ QWidget *AutoScreen::buildVehiclePage()
         }
     });
     model->installEventFilter(this);
+    if (QWidget *zip = m_vehicleEditors.value(QStringLiteral("ZIP")))
+        zip->installEventFilter(this);
     if (bi->lineEdit()) {
         connect(bi->lineEdit(), &QLineEdit::editingFinished, this, [this] { biExit(); });
         bi->lineEdit()->installEventFilter(this);
@@ -604,6 +606,15 @@ bool AutoScreen::eventFilter(QObject *watched, QEvent *event)
                 dePremiumDblClick();
                 return true;
             }
+        if (auto *zip = qobject_cast<QLineEdit *>(m_vehicleEditors.value(QStringLiteral("ZIP"))); zip && watched == zip) {
+            try {
+                if (AutoVehicleCommands(dm()).garageZipLookedUp(zip->text()))
+                    refreshVehicleEditors();
+            } catch (const std::exception &e) {
+                showError(e);
+            }
+            return true;
+        }
         auto *bi = qobject_cast<QComboBox *>(m_vehicleEditors.value(QStringLiteral("BI")));
         if (bi && watched == bi->lineEdit()) {
             biDblClick();

@@ -126,6 +126,16 @@ private Q_SLOTS:
         QCOMPARE(f.dm->qVeh->field(QStringLiteral("VEHMAKE")).asString(), QStringLiteral("New"));
     }
 
+    void deletingAVehicleHidesItAndItsTab()
+    {
+        AutoFixture f({AutoPolicy, vehicle(13, "A", "2020", "Ford", "Focus"), vehicle(14, "P", "2018", "Honda", "Civic")});
+        QVERIFY2(f.ok(), qPrintable(f.error()));
+        f.screen->vehicleTabs()->setCurrentIndex(0);
+        f.screen->deleteVehicle();
+        QCOMPARE(f.tabs(), QStringList{QStringLiteral("2018 Honda Civic")});
+        QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM DETA_AUTOS WHERE PK_ID = 13 AND STATUS = 'D'")), 1);
+    }
+
     void pickingTheRatedDriverFillsTheVehicle()
     {
         AutoFixture f({AutoPolicy, vehicle(13, "A", "2020", "Ford", "Focus"),

@@ -9,6 +9,7 @@
 #include "core/ui/FormHelpers.h"
 #include "core/ui/RadioOrCheckDialog.h"
 #include "policies/PolicyPrintRequests.h"
+#include "policies/ui/AutoScreen.h"
 #include "policies/ui/NullableEditors.h"
 
 #include <QCheckBox>
@@ -311,6 +312,7 @@ PolicyScreen *CreatePolicyScreen(DataModule &dm, PolicyType line, QWidget *paren
     case ptHealth: return new HealthScreen(dm, parent);
     case ptFin: return new FinancialScreen(dm, parent);
     case ptUmbrella: return new UmbrellaScreen(dm, parent);
+    case ptAuto: return new AutoScreen(dm, parent);
     default: return new PolicyScreen(dm, DescribePolicyScreen(line), parent);
     }
 }

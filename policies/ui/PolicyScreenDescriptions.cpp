@@ -270,6 +270,38 @@ PolicyScreenDescription umbrella()
     return d;
 }
 
+ScreenTab endorsementsTab()
+{
+    ScreenTab tab;
+    tab.kind = ScreenTab::ChildGrid;
+    tab.caption = QStringLiteral("Endorsements && &Discounts, etc.");
+    tab.objectName = QStringLiteral("tsEndorsements");
+    tab.dataset = &DataModule::qAend;
+    tab.columns = {QStringLiteral("FRMNO"), QStringLiteral("FNAME"), QStringLiteral("FEDDT"), QStringLiteral("COST")};
+    tab.captions = {QStringLiteral("End. #"), QStringLiteral("Endorsement Name"), QStringLiteral("Edition Date"),
+                    QStringLiteral("Cost")};
+    return tab;
+}
+
+PolicyScreenDescription autos()
+{
+    PolicyScreenDescription d = base(ptAuto, "frmAuto", "Autos", "AUTO", "AUTO", "AUTO", "Auto", "DETA", "&Auto", "Auto",
+                                     "Auto");
+    d.renewalNote = QStringLiteral("NOTE: this is seldom used for auto policies.");
+    ScreenGroup discounts;
+    discounts.title = QStringLiteral("Policy Discounts");
+    discounts.columns = 2;
+    discounts.fields << of(ScreenField::Flag, "cbHODiscount", "Homeowner or Multi-Policy:", "HODISCOUNT")
+                     << of(ScreenField::Flag, "cbMultiCar", "Multi-Car:", "YNMULTICAR")
+                     << of(ScreenField::Flag, "cbAddLiab", "Add. Liab. Endrsmnt:", "ADDLIABENDRS")
+                     << text("edCreditScore", "Insurance Score:", "CREDITSCORE");
+    d.ownGroups = {discounts};
+    ScreenTab holders = holdersTab(&DataModule::qAHoldr);
+    d.tabs = {endorsementsTab(), holders, userFieldsTab(), feesTab(), remarksTab(&DataModule::qARmk)};
+    d.designSize = QSize(880, 640);
+    return d;
+}
+
 } // namespace
 
 PolicyScreenDescription DescribePolicyScreen(PolicyType line)
@@ -280,7 +312,7 @@ PolicyScreenDescription DescribePolicyScreen(PolicyType line)
     case ptHealth: return health();
     case ptFin: return financial();
     case ptUmbrella: return umbrella();
-    case ptAuto: return base(line, "frmAuto", "Autos", "AUTO", "AUTO", "AUTO", "Auto", "DETA", "&Auto", "Auto", "Auto");
+    case ptAuto: return autos();
     case ptBoat: return base(line, "frmBoat", "Boats", "BOAT", "BOAT", "BOAT", "Boat", "DETB", "&Boat", "Boat", "Boat");
     case ptCommercial:
         return base(line, "frmComm", "Commercial", "COMMERCIAL", "COMM", "COMMERCIAL", "Commercial", "DETC",

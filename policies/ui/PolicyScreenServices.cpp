@@ -8,6 +8,7 @@
 #include "policies/PolicyCounts.h"
 #include "policies/ui/AutoMakesDialog.h"
 #include "policies/ui/BuildingInfoDialog.h"
+#include "policies/ui/AutoScreen.h"
 #include "policies/ui/NullableEditors.h"
 #include "policies/ui/PolicyDialogs.h"
 #include "policies/ui/PolicyLineScreens.h"
@@ -30,7 +31,7 @@ constexpr shell::ScreenId LineScreens[PolicyTypeCount] = {
 };
 
 // The lines whose screens are built; the others keep their placeholder.
-constexpr PolicyType BuiltLines[] = {ptSurplus, ptLife, ptHealth, ptFin, ptUmbrella};
+constexpr PolicyType BuiltLines[] = {ptSurplus, ptLife, ptHealth, ptFin, ptUmbrella, ptAuto};
 
 } // namespace
 
@@ -63,6 +64,18 @@ PolicyScreen *PolicyScreenServices::openScreen(PolicyType line) const
     if (!m_opener)
         return nullptr;
     return qobject_cast<PolicyScreen *>(m_opener->openScreen(shell::ScreenId(PolicyScreenId(line))));
+}
+
+void PolicyScreenServices::synchronizeVehicleTabs()
+{
+    if (auto *autos = qobject_cast<AutoScreen *>(openScreen(ptAuto)))
+        autos->SynchronizeTabs();
+}
+
+void PolicyScreenServices::sumVehiclePremiums()
+{
+    if (auto *autos = qobject_cast<AutoScreen *>(openScreen(ptAuto)))
+        autos->dePremiumDblClick();
 }
 
 ServiceResult PolicyScreenServices::openPolicyScreen(PolicyType line)

@@ -41,6 +41,8 @@ public:
     void setCountPanel(PolicyType line, const QString &text) override;
     void setUndeleteEnabled(PolicyType line, bool enabled) override;
     std::optional<QString> carrierText(PolicyType line) const override;
+    void synchronizeVehicleTabs() override;
+    void sumVehiclePremiums() override;
 
 private:
     QPointer<shell::ScreenOpener> m_opener;
@@ -50,7 +52,7 @@ private:
 int PolicyScreenId(PolicyType line);
 
 // Registers the policy screens of the lines that have theirs (surplus, life,
-// health, financial, umbrella) with the screen opener, and the "Policy
+// health, financial, umbrella, auto) with the screen opener, and the "Policy
 // Counts" command in the main window's reports menu.
 void WirePolicyScreens(DataModule &dm, MainWindow *mainForm);
 

@@ -92,7 +92,7 @@ QPicture CertificatePage::renderedPage() const
 
 bool CertificatePage::paintSheet(QPagedPaintDevice &device) const
 {
-    return PaintPageOnSheet(device, renderedPage(), m_pageWidth, m_margins[0], m_margins[1], m_margins[2],
+    return PaintPageOnSheet(device, m_page, renderOptions(), m_pageWidth, m_margins[0], m_margins[1], m_margins[2],
                             m_margins[3]);
 }
 

@@ -87,9 +87,18 @@ int indentOf(const QFont &font)
     return points / 2;
 }
 
+// The font sized in page pixels, so that any printer's resolution leaves
+// the text exactly as large as on the page panel.
+QFont pageFont(const QFont &font)
+{
+    QFont sized = font;
+    sized.setPixelSize(QFontInfo(font).pixelSize());
+    return sized;
+}
+
 void drawText(QPainter &p, const QString &text, const QFont &font, int x, int y, int width, int rowExtra)
 {
-    p.setFont(font);
+    p.setFont(pageFont(font));
     const QFontMetrics metrics(font);
     const int left = x + indentOf(font);
     QStringList rows;
@@ -111,6 +120,14 @@ QPicture RenderPage(QWidget *page, const RenderOptions &options)
     QPicture picture;
     if (!page)
         return picture;
+    QPainter p(&picture);
+    RenderPageOn(p, page, options);
+    p.end();
+    return picture;
+}
+
+void RenderPageOn(QPainter &p, QWidget *page, const RenderOptions &options)
+{
     // Shown from the top whatever the user scrolled to.
     for (QWidget *w = page->parentWidget(); w; w = w->parentWidget())
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
@@ -118,7 +135,7 @@ QPicture RenderPage(QWidget *page, const RenderOptions &options)
             area->horizontalScrollBar()->setValue(0);
             break;
         }
-    QPainter p(&picture);
+    p.save();
     p.setBrush(Qt::NoBrush);
     p.setBackgroundMode(Qt::TransparentMode);
     for (QObject *child : page->children()) {
@@ -138,7 +155,7 @@ QPicture RenderPage(QWidget *page, const RenderOptions &options)
             if (caption == QLatin1String("Version:"))
                 continue;
             if (label->objectName().toUpper().contains(QLatin1String("VERTICAL"))) {
-                p.setFont(label->font());
+                p.setFont(pageFont(label->font()));
                 AngleTextOut(p, caption, x, 90, w->y() + w->height());
                 continue;
             }
@@ -157,11 +174,11 @@ QPicture RenderPage(QWidget *page, const RenderOptions &options)
             p.drawRect(x, y, w->width(), w->height());
         }
     }
-    p.end();
-    return picture;
+    p.restore();
 }
 
-bool PaintPageOnSheet(QPagedPaintDevice &device, const QPicture &picture, int pagePixels, double leftMm,
+bool PaintPageOnSheet(QPagedPaintDevice &device, QWidget *page, const RenderOptions &options, int pagePixels,
+                      double leftMm,
                       double topMm, double rightMm, double bottomMm)
 {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
@@ -170,13 +187,12 @@ bool PaintPageOnSheet(QPagedPaintDevice &device, const QPicture &picture, int pa
     if (!p.begin(&device))
         return false;
     const QRect printable = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    const QRect bounds = picture.boundingRect();
-    const int sourceWidth = qMax(pagePixels, bounds.right() + 1);
-    const int sourceHeight = qMax(1, bounds.bottom() + 1);
+    const int sourceWidth = qMax(pagePixels, page->width());
+    const int sourceHeight = qMax(1, page->height());
     // The whole page on the sheet, its aspect kept.
     const double scale = qMin(double(printable.width()) / sourceWidth, double(printable.height()) / sourceHeight);
     p.scale(scale, scale);
-    p.drawPicture(0, 0, picture);
+    RenderPageOn(p, page, options);
     return p.end();
 }
 

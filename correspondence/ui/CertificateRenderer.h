@@ -6,6 +6,7 @@
 
 class QFont;
 class QPagedPaintDevice;
+class QPainter;
 class QWidget;
 
 // The one renderer of the certificate, evidence and lender pages: the page
@@ -31,10 +32,12 @@ struct RenderOptions
 // the page's pixel coordinates. A label captioned exactly "Version:" is left
 // out; a label whose name holds "VERTICAL" is drawn turned upwards.
 QPicture RenderPage(QWidget *page, const RenderOptions &options);
+// The same drawing on any painter, in page pixels.
+void RenderPageOn(QPainter &painter, QWidget *page, const RenderOptions &options);
 
-// Fills one portrait letter page of `device` with the picture, scaled to the
-// printable width (page width `pagePixels` wide) within the margins in mm.
-bool PaintPageOnSheet(QPagedPaintDevice &device, const QPicture &picture, int pagePixels, double leftMm,
-                      double topMm, double rightMm, double bottomMm);
+// Fills one portrait letter page of `device` with the page, scaled to the
+// printable area (the page `pagePixels` wide) within the margins in mm.
+bool PaintPageOnSheet(QPagedPaintDevice &device, QWidget *page, const RenderOptions &options, int pagePixels,
+                      double leftMm, double topMm, double rightMm, double bottomMm);
 
 } // namespace zqx::correspondence::ui

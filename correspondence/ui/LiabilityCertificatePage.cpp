@@ -86,8 +86,8 @@ LiabilityCertificatePage::LiabilityCertificatePage(QWidget *parent)
     : CertificatePage(QStringLiteral("frmCommercialLiabCert"), QStringLiteral("Commercial Liability Certificate"),
                       787, parent)
 {
-    addLabel(QStringLiteral("lblHeaderFormTitle"), QStringLiteral("CERTIFICATE OF LIABILITY INSURANCE"), 220, 10,
-             360, 24, 14, true);
+    addLabel(QStringLiteral("lblHeaderFormTitle"), QStringLiteral("CERTIFICATE OF LIABILITY INSURANCE"), 150, 10,
+             450, 24, 14, true);
     addLabel(QStringLiteral("lblDate"), QStringLiteral("Date:"), 610, 14, 40);
     addEdit(QStringLiteral("ePrintDate"), 650, 10, 100)->setText(QDate::currentDate().toString(QStringLiteral("M/d/yyyy")));
     // Producer block.

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include "correspondence/BuiltInQuery.h"
 #include "correspondence/LetterLibrary.h"
 #include "correspondence/LetterMenu.h"
 #include "correspondence/WordProcessorHandOff.h"
@@ -41,8 +42,12 @@ public:
     // The AI assistant window, modally (AssistantCommand.cpp).
     ServiceResult showAIAssistant() override;
 
+    // The connection of the data module the windows work on.
+    QString connectionName() const;
     // The built-in queries and their grid.
     ServiceResult OpenQueryIndex(int queryId) override;
+    // A ready-made query of the Reports menu: its own choices and caption.
+    ServiceResult showBuiltInQuery(int queryId, const QueryChoices &choices, const QString &caption);
     ServiceResult showQueryResult(const QueryGridRequest &request) override;
     void RestoreHiddenQueryGrid() override;
     ServiceResult pickLabelType(QString &labelType) override;

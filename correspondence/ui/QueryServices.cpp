@@ -53,6 +53,11 @@ QueryGridHooks CorrespondenceWindows::queryGridHooks()
     return h;
 }
 
+QString CorrespondenceWindows::connectionName() const
+{
+    return m_dm.IBCConnection1;
+}
+
 ServiceResult CorrespondenceWindows::OpenQueryIndex(int queryId)
 {
     if (!grUser.bQueries)
@@ -68,6 +73,17 @@ ServiceResult CorrespondenceWindows::OpenQueryIndex(int queryId)
     QueryChoices choices;
     if (queryState().lastQueryId == queryId)
         choices = queryState().lastChoices;
+    // The caption the catalogue gives the query.
+    QString caption;
+    for (const CatalogueCategory &category : queryCatalogue())
+        for (const CatalogueQuery &q : category.queries)
+            if (q.id == queryId && caption.isEmpty())
+                caption = q.title;
+    return showBuiltInQuery(queryId, choices, caption);
+}
+
+ServiceResult CorrespondenceWindows::showBuiltInQuery(int queryId, const QueryChoices &choices, const QString &caption)
+{
     const std::optional<BuiltInQuery> query = GetQuerySQL(m_dm.IBCConnection1, queryId, choices);
     if (!query)
         return ServiceResult::Done;
@@ -80,12 +96,6 @@ ServiceResult CorrespondenceWindows::OpenQueryIndex(int queryId)
         HideProgressDialog();
         throw; // "Redo Last Query" reports it with the query's number
     }
-    // The caption the catalogue gives the query.
-    QString caption;
-    for (const CatalogueCategory &category : queryCatalogue())
-        for (const CatalogueQuery &q : category.queries)
-            if (q.id == queryId && caption.isEmpty())
-                caption = q.title;
     QueryGridWindow grid(std::move(table), queryId, caption, queryGridHooks(), m_mainWindow);
     grid.exec();
     return ServiceResult::Done;

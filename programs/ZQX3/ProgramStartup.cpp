@@ -17,6 +17,7 @@
 #include "shell/ui/ListEditorMenu.h"
 #include "shell/ui/QualityTools.h"
 #include "correspondence/ui/CorrespondenceWindows.h"
+#include "correspondence/ui/ReportMenu.h"
 #include "correspondence/ui/TextMessageCommands.h"
 #include "shell/ui/ScreenOpener.h"
 #include "shell/ui/MainWindow.h"
@@ -259,6 +260,13 @@ void ProgramStartup::wireCorrespondence(MainWindow &form)
     {
         correspondence::ui::CorrespondenceWindows *letters = m_correspondence.get();
         form.setActionHandler(QStringLiteral("Action_AiAssistant"), [letters] { letters->showAIAssistant(); });
+        correspondence::ui::addReportCommands(form.menu(QStringLiteral("Reports1")), *letters, &form);
+        form.setActionHandler(QStringLiteral("Action_PredefinedQueries"), [letters] {
+            correspondence::ui::runReportCommand(letters->connectionName(), {&UserRecord::bQueries}, [letters] {
+                correspondence::ui::showPredefinedQueries(*letters);
+                return true;
+            });
+        });
     }
     if (m_opener) {
         correspondence::ui::CorrespondenceWindows *letters = m_correspondence.get();

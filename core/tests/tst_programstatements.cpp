@@ -79,6 +79,10 @@ QList<Statement> sourceStatements()
                 // available") are no statements.
                 if (!statementShape().match(sql).hasMatch())
                     continue;
+                // A prompt ("Select Drivers from Members listed below:") ends
+                // with a colon; a statement never does.
+                if (sql.trimmed().endsWith(QLatin1Char(':')))
+                    continue;
                 // A literal that code goes on building (a macro or a '+'
                 // follows it) is not a whole statement.
                 int after = run.capturedEnd();

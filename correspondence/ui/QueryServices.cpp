@@ -48,7 +48,14 @@ QueryGridHooks CorrespondenceWindows::queryGridHooks()
     };
     h.mailMerge = [this] { return SetWPCommands(2) == ServiceResult::Done; };
     const QString connection = m_dm.IBCConnection1;
-    h.mayText = [connection](qint64 member) { return memberMayBeTexted(connection, QString::number(member)); };
+    // A member that cannot be checked is left out rather than texted.
+    h.mayText = [connection](qint64 member) {
+        try {
+            return memberMayBeTexted(connection, QString::number(member));
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
     h.textMessages = [dm](const QString &, bool) { SendTextMessagesFromList(*dm, QApplication::activeWindow()); };
     return h;
 }

@@ -8,6 +8,7 @@
 #include "LoginFixture.h"
 #include "RecordingMessageService.h"
 #include "ScopedMessageService.h"
+#include "ScriptedLogin.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -53,16 +54,10 @@ using namespace zqx;
 using zqx::test::RecordingMessageService;
 using zqx::test::ScopedMessageService;
 using zqx::test::TestDatabase;
+using zqx::test::addScriptedUser;
+using zqx::test::scriptedLogin;
 
 namespace {
-
-LoginOutcome scriptedLogin(DataModule &dm, QWidget *)
-{
-    const LoginCheck check = CheckLogin(Session.UserPasswordList, QStringLiteral("HSH"), QStringLiteral("Secret1"));
-    if (!check.accepted)
-        return LoginOutcome::Cancelled;
-    return GrantAccess(dm, check, false).connected ? LoginOutcome::Granted : LoginOutcome::ConnectionFailed;
-}
 
 // Where the pictures go: the build folder's "screens", or ZQX_SHOT_DIR.
 QString pictureFolder()
@@ -150,16 +145,10 @@ struct World
         options.accounts = 40;
         options.seed = 11;
         tools::AgencyGenerator(db.connectionName()).generate(options);
-        db.exec("INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS, PW, BNEW) VALUES ('HSH', 'Hal Shaw', "
-                "'F', '" + HashPassword("Secret1") + "', 'Y')");
+        addScriptedUser(db);
         // The account with the most lines in its policy summary.
         account = db.scalar("SELECT FIRST 1 FK_ID FROM VIEW_POLICY_SUMMARY GROUP BY FK_ID ORDER BY COUNT(*) DESC, "
                             "FK_ID").toLongLong();
-        Session.UserPasswordList << QStringLiteral("HSH=") + db.scalar("SELECT PW FROM PRODUCERS WHERE PK_PRODUCERS = "
-                                                                      "'HSH'").toString();
-        Session.WindowsUserName = GetWindowsUserName();
-        Session.SessionMachineName = GetComputerName();
-        Session.ProgramVersion = QStringLiteral("3.12.0.0");
         EnsureValFolder();
         dm = std::make_unique<DataModule>(db.connectionName());
         DM = dm.get();

@@ -1,6 +1,7 @@
 #include "LoginFixture.h"
 #include "RecordingMessageService.h"
 #include "ScopedMessageService.h"
+#include "ScriptedLogin.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "core/app/AppPaths.h"
@@ -43,17 +44,10 @@ using namespace zqx;
 using zqx::test::RecordingMessageService;
 using zqx::test::ScopedMessageService;
 using zqx::test::TestDatabase;
+using zqx::test::addScriptedUser;
+using zqx::test::scriptedLogin;
 
 namespace {
-
-// The login's access grant without its window: the user HSH with Secret1.
-LoginOutcome scriptedLogin(DataModule &dm, QWidget *)
-{
-    const LoginCheck check = CheckLogin(Session.UserPasswordList, QStringLiteral("HSH"), QStringLiteral("Secret1"));
-    if (!check.accepted)
-        return LoginOutcome::Cancelled;
-    return GrantAccess(dm, check, false).connected ? LoginOutcome::Granted : LoginOutcome::ConnectionFailed;
-}
 
 // A main window over an upgraded database with one user, not yet created.
 struct World
@@ -71,12 +65,7 @@ struct World
         ResetShellGlobals();
         QSqlDatabase conn = db.database();
         ModifyDatabaseIfNeeded(conn);
-        db.exec("INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS, PW, BNEW) VALUES ('HSH', 'Hal Shaw', "
-                "'F', '" + HashPassword("Secret1") + "', 'Y')");
-        Session.UserPasswordList << QStringLiteral("HSH=") + db.scalar("SELECT PW FROM PRODUCERS").toString();
-        Session.WindowsUserName = GetWindowsUserName();
-        Session.SessionMachineName = GetComputerName();
-        Session.ProgramVersion = QStringLiteral("3.12.0.0");
+        addScriptedUser(db);
         EnsureValFolder();
         dm = std::make_unique<DataModule>(db.connectionName());
         DM = dm.get();

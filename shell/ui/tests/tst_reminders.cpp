@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 #include "RecordingMessageService.h"
 #include "ScopedMessageService.h"
+#include "ScriptedLogin.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 #include "core/app/LoginRules.h"
@@ -41,16 +42,10 @@ using namespace zqx;
 using zqx::test::RecordingMessageService;
 using zqx::test::ScopedMessageService;
 using zqx::test::TestDatabase;
+using zqx::test::addScriptedUser;
+using zqx::test::scriptedLogin;
 
 namespace {
-
-LoginOutcome scriptedLogin(DataModule &dm, QWidget *)
-{
-    const LoginCheck check = CheckLogin(Session.UserPasswordList, QStringLiteral("HSH"), QStringLiteral("Secret1"));
-    if (!check.accepted)
-        return LoginOutcome::Cancelled;
-    return GrantAccess(dm, check, false).connected ? LoginOutcome::Granted : LoginOutcome::ConnectionFailed;
-}
 
 // A logged-in main window over one account, with a clock the test moves and
 // the user away from the keyboard.
@@ -72,13 +67,8 @@ struct World
         ResetApplicationTerminated();
         QSqlDatabase conn = db.database();
         ModifyDatabaseIfNeeded(conn);
-        db.exec("INSERT INTO PRODUCERS (PK_PRODUCERS, PRODUCERNAME, STATUS, PW, BNEW) VALUES ('HSH', 'Hal Shaw', "
-                "'F', '" + HashPassword("Secret1") + "', 'Y')");
+        addScriptedUser(db);
         db.exec("INSERT INTO HOUSEHOLD (PK_ID, STATUS, LASTNAME, FIRSTNAME) VALUES (1, 'A', 'Ames', 'Al')");
-        Session.UserPasswordList << QStringLiteral("HSH=") + db.scalar("SELECT PW FROM PRODUCERS").toString();
-        Session.WindowsUserName = GetWindowsUserName();
-        Session.SessionMachineName = GetComputerName();
-        Session.ProgramVersion = QStringLiteral("3.12.0.0");
         EnsureValFolder();
         dm = std::make_unique<DataModule>(db.connectionName());
         DM = dm.get();
